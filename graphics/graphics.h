@@ -1,0 +1,6 @@
+// The graphics core: surfaces and views, drawing primitives, polygons,
+// blits, fonts and text, colour tables and the video layer.
+#pragma once
+
+#include "graphics/pixel.h"
+#include "graphics/surface.h"
