@@ -4,10 +4,16 @@
 function(zolt_library name)
   cmake_parse_arguments(Z "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)  # headers only so far
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   if(Z_DEPS)
-    target_link_libraries(${name} PUBLIC ${Z_DEPS})
+    target_link_libraries(${name} ${scope} ${Z_DEPS})
   endif()
 endfunction()
 
@@ -29,5 +35,18 @@ function(zolt_tests)
     gtest_discover_tests(${exe} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
                          PROPERTIES ENVIRONMENT "ZOLT_BUILD_DIR=${CMAKE_BINARY_DIR}"
                          DISCOVERY_TIMEOUT 60)
+  endforeach()
+endfunction()
+
+# zolt_benchmarks(DEPS lib...)
+# Every bench_*.cpp in the calling folder becomes a Google Benchmark program.
+function(zolt_benchmarks)
+  cmake_parse_arguments(Z "" "" "DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  file(GLOB benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp)
+  foreach(src ${benches})
+    get_filename_component(stem ${src} NAME_WE)
+    add_executable(${stem} ${src})
+    target_link_libraries(${stem} PRIVATE ${Z_DEPS} benchmark::benchmark benchmark::benchmark_main)
   endforeach()
 endfunction()
