@@ -1,0 +1,5 @@
+// Image files: BMP, PCX, GIF, JPEG and PNG readers and the BMP, PCX and
+// JPEG writers. Every reader yields a Surface (with a Palette for 8-bit images).
+#pragma once
+
+#include "imagefiles/bytes.h"
