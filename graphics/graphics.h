@@ -2,5 +2,7 @@
 // blits, fonts and text, colour tables and the video layer.
 #pragma once
 
+#include "graphics/blit.h"
+#include "graphics/palette.h"
 #include "graphics/pixel.h"
 #include "graphics/surface.h"
