@@ -2,4 +2,5 @@
 // JPEG writers. Every reader yields a Surface (with a Palette for 8-bit images).
 #pragma once
 
+#include "imagefiles/bmp.h"
 #include "imagefiles/bytes.h"
