@@ -22,7 +22,11 @@ struct SurfaceGuard {
     ~SurfaceGuard() { DestroySurface(&s); }
 };
 
-std::string TempPath(const char* name) { return ::testing::TempDir() + "zolt_bmp_" + name; }
+// Per-test file names: the tests of this program run in parallel processes.
+std::string TempPath(const char* name) {
+    const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    return ::testing::TempDir() + "zolt_bmp_" + test + "_" + name;
+}
 
 void WriteFile(const std::string& path, const Bytes& b) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
