@@ -6,3 +6,6 @@
 #include "graphics/palette.h"
 #include "graphics/pixel.h"
 #include "graphics/surface.h"
+#include "graphics/byte_order.h"
+#include "graphics/font.h"
+#include "graphics/text.h"

@@ -1,31 +1,12 @@
-// Little-endian field access for file headers, parsed byte by byte (never
-// through packed structures), and a bounded cursor over a block of bytes.
+// A bounded cursor over a block of bytes, with the little-endian field
+// helpers of graphics/byte_order.h.
 #pragma once
 
+#include "graphics/byte_order.h"
 #include "graphics/checked_size.h"
 
 #include <cstddef>
 #include <cstdint>
-
-inline uint16_t GetLe16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t GetLe32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline int32_t GetLe32Signed(const uint8_t* p) { return static_cast<int32_t>(GetLe32(p)); }
-
-inline void PutLe16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void PutLe32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
 
 // A read cursor that never leaves [data, data + size): every take checks the
 // remaining length first and reports false, consuming nothing, when it is short.
