@@ -1,4 +1,4 @@
-#include "graphics/font_image.h"
+#include "graphics/font_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -196,9 +196,11 @@ TEST(FontLoad, MissingFileIsRefused) {
 TEST(FontLoad, HostileImagesNeverReachOutsideTheirData) {
     const auto good = SmallFont().Bytes();
     Target16 t(64, 16);
+    int loaded = 0;
     auto exercise = [&](const std::vector<uint8_t>& b) {
         Font f{};
         if (!LoadFont(&f, b.data(), static_cast<uint32_t>(b.size()))) return;
+        ++loaded;
         SetFont(&f);
         char all[256];
         for (int c = 1; c < 256; ++c) all[c - 1] = static_cast<char>(c);
@@ -216,14 +218,23 @@ TEST(FontLoad, HostileImagesNeverReachOutsideTheirData) {
     auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
     for (int i = 0; i < 3000; ++i) {
         auto b = good;
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 2; ++k) {
             const uint32_t r = next();
-            // Mostly the glyph entries of the drawn characters and the size fields.
-            const size_t at = (r & 1) ? 8 + (r >> 8) % 8 : EntryAt("AW. "[(r >> 4) & 3]) + (r >> 8) % 8;
+            // Mostly the glyph entries of the drawn characters, now and then
+            // the size and offset fields.
+            const size_t at = (r & 7) == 0 ? 8 + (r >> 8) % 8
+                                            : EntryAt("AW. "[(r >> 4) & 3]) + (r >> 8) % 8;
             b[at] = static_cast<uint8_t>(next() >> 24);
+        }
+        if (next() & 3) {  // mostly keep the size field and the data length in step
+            uint32_t sum = 0;
+            for (int c = 1; c < 256; ++c) sum += b[EntryAt(c) + 6] * GlyphRowBytes(b[EntryAt(c) + 7]);
+            PutField(b, 8, sum);
+            b.resize(2176 + sum, 0x55);
         }
         exercise(b);
     }
+    EXPECT_GT(loaded, 500);  // garbled glyphs that load get drawn
     TextState = Font{};
 }
 

@@ -1,5 +1,5 @@
 // The interface font that the build generates into the build directory.
-#include "graphics/font_image.h"
+#include "graphics/font_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "graphics/font_image.h"
+#include "graphics/font_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +166,7 @@ TEST(Text, GlyphsAreClippedToTheWindow) {
     FontImage img;
     img.glyphs['W'] = {50, 0, 48, std::vector<uint64_t>(3, FontImage::Ones(48))};
     img.glyphs['N'] = {42, 0, 40, std::vector<uint64_t>(3, FontImage::Ones(40))};
+    img.glyphs['S'] = {40, 0, 40, std::vector<uint64_t>(3, uint64_t{0xF} << 36)};
     struct Case {
         const char* what;
         int minX, minY, maxX, maxY, x, y;
@@ -173,6 +174,7 @@ TEST(Text, GlyphsAreClippedToTheWindow) {
         int from, to, rows;  // drawn columns and rows per row drawn
     } cases[] = {
         {"left edge cuts 40 of 48", 40, 0, 119, 9, 0, 2, 'W', 40, 47, 3},
+        {"left edge keeps each column's own bit", 30, 0, 119, 9, 0, 2, 'S', 36, 39, 3},
         {"right edge cuts 20 of 40", 0, 0, 59, 9, 40, 2, 'N', 40, 59, 3},
         {"inside", 0, 0, 119, 9, 10, 2, 'W', 10, 57, 3},
         {"rows cut at both ends", 0, 3, 119, 3, 10, 2, 'N', 10, 49, 1},
