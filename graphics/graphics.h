@@ -3,9 +3,9 @@
 #pragma once
 
 #include "graphics/blit.h"
+#include "graphics/byte_order.h"
+#include "graphics/font.h"
 #include "graphics/palette.h"
 #include "graphics/pixel.h"
 #include "graphics/surface.h"
-#include "graphics/byte_order.h"
-#include "graphics/font.h"
 #include "graphics/text.h"
