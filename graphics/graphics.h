@@ -4,8 +4,12 @@
 
 #include "graphics/blit.h"
 #include "graphics/byte_order.h"
+#include "graphics/color_tables.h"
+#include "graphics/convert.h"
 #include "graphics/font.h"
+#include "graphics/lines.h"
 #include "graphics/palette.h"
 #include "graphics/pixel.h"
+#include "graphics/primitives.h"
 #include "graphics/surface.h"
 #include "graphics/text.h"
