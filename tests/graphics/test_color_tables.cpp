@@ -150,8 +150,10 @@ TEST(LightTable, FixedLevelsForAnyPalette) {
             EXPECT_EQ(LightTable[c][32], c);
             EXPECT_EQ(LightTable[c][0], black);
             EXPECT_EQ(LightTable[c][63], white);
-            for (int j = 1; j < 63; ++j)
-                if (j != 31 && j != 32) EXPECT_NE(LightTable[c][j], 0) << c << "/" << j;
+            for (int j = 1; j < 63; ++j) {
+                if (j == 31 || j == 32) continue;  // the colour itself, 0 in row 0
+                EXPECT_NE(LightTable[c][j], 0) << c << "/" << j;
+            }
         }
     }
 }
