@@ -1,0 +1,180 @@
+// The drive table, the current drive and directory, and path resolution.
+#include "gui/dos_dir.h"
+#include "gui/dos_paths.h"
+
+#include <cerrno>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace dos {
+namespace {
+
+struct Drive {
+    bool Mapped = false;
+    std::string Root;       // host directory of the drive's root, no trailing '/'
+    std::string Dir = "/";  // current directory of the drive, from its root
+};
+
+// Names separated by '/', with "." dropped and ".." taking away the name
+// before it (never more than there are): "/" or "/a/b".
+std::string Normalize(const std::string& path) {
+    std::vector<std::string> names;
+    size_t i = 0;
+    while (i <= path.size()) {
+        size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        std::string name = path.substr(i, j - i);
+        if (name == "..") {
+            if (!names.empty()) names.pop_back();
+        } else if (!name.empty() && name != ".") {
+            names.push_back(name);
+        }
+        i = j + 1;
+    }
+    std::string out;
+    for (const std::string& name : names) out += "/" + name;
+    return out.empty() ? "/" : out;
+}
+
+struct DriveTable {
+    Drive Drives[DriveCount];
+    int Current = DriveC;
+
+    DriveTable() {
+        // c: is the host's root; start where the process was started.
+        Drive& c = Drives[DriveC];
+        c.Mapped = true;
+        std::string cwd(4096, '\0');
+        while (!::getcwd(cwd.data(), cwd.size())) {
+            if (errno != ERANGE) {
+                cwd = "/";
+                break;
+            }
+            cwd.resize(cwd.size() * 2);
+        }
+        c.Dir = Normalize(cwd.c_str());
+    }
+
+    std::string HostOf(int drive, const std::string& dosDir) const {
+        return Drives[drive].Root + dosDir;
+    }
+
+    // Brings the process's working directory to the current drive's directory.
+    void SyncWorkingDir() const {
+        const Drive& d = Drives[Current];
+        if (::chdir(HostOf(Current, d.Dir).c_str()) != 0) {
+            // The drive's directory is gone; the process stays where it was.
+        }
+    }
+
+    int MappedCount() const {
+        int n = 0;
+        for (const Drive& d : Drives) n += d.Mapped;
+        return n;
+    }
+};
+
+DriveTable& Table() {
+    static DriveTable table;
+    return table;
+}
+
+}  // namespace
+
+namespace detail {
+
+int DrivePrefix(const char* path) {
+    if (!path) return -1;
+    char c = path[0];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c < 'a' || c > 'z' || path[1] != ':') return -1;
+    return c - 'a';
+}
+
+ResolvedPath Resolve(const char* path) {
+    DriveTable& t = Table();
+    ResolvedPath r;
+    if (!path) path = "";
+    r.Drive = t.Current;
+    int prefix = DrivePrefix(path);
+    if (prefix >= 0) {
+        r.Drive = prefix;
+        path += 2;
+    }
+    const Drive& d = t.Drives[r.Drive];
+    if (!d.Mapped) return r;
+    r.DosDir = Normalize(path[0] == '/' ? std::string(path) : d.Dir + "/" + path);
+    r.Host = t.HostOf(r.Drive, r.DosDir);
+    r.Ok = true;
+    return r;
+}
+
+}  // namespace detail
+
+std::string HostPath(const char* path) {
+    detail::ResolvedPath r = detail::Resolve(path);
+    return r.Ok ? r.Host : std::string();
+}
+
+int MapDrive(int drive, const char* hostDir) {
+    DriveTable& t = Table();
+    if (drive < 0 || drive >= DriveCount) return 0;
+    Drive& d = t.Drives[drive];
+    if (!hostDir) {
+        if (drive == t.Current) return 0;
+        d = Drive();
+        return 1;
+    }
+    if (hostDir[0] != '/') return 0;
+    std::string root = Normalize(hostDir);
+    d.Mapped = true;
+    d.Root = root == "/" ? std::string() : root;
+    d.Dir = "/";
+    if (drive == t.Current) t.SyncWorkingDir();
+    return 1;
+}
+
+int getdisk() { return Table().Current; }
+
+int setdisk(int drive) {
+    DriveTable& t = Table();
+    if (drive >= 0 && drive < DriveCount && t.Drives[drive].Mapped && drive != t.Current) {
+        t.Current = drive;
+        t.SyncWorkingDir();
+    }
+    return t.MappedCount();
+}
+
+int chdir(const char* path) {
+    if (!path) return -1;
+    DriveTable& t = Table();
+    int prefix = detail::DrivePrefix(path);
+    if (prefix >= 0) {
+        if (!t.Drives[prefix].Mapped) return -1;
+        setdisk(prefix);  // a leading drive becomes current first
+    }
+    detail::ResolvedPath r = detail::Resolve(path);
+    if (!r.Ok) return -1;
+    // A directory whose full name getwd could not show whole is not entered.
+    if (2 + r.DosDir.size() > static_cast<size_t>(MaxPath)) return -1;
+    if (::chdir(r.Host.c_str()) != 0) {
+        t.SyncWorkingDir();
+        return -1;
+    }
+    t.Drives[r.Drive].Dir = r.DosDir;
+    return 0;
+}
+
+char* getwd(char* buffer) {
+    if (!buffer) return nullptr;
+    const DriveTable& t = Table();
+    std::string text;
+    text += static_cast<char>('a' + t.Current);
+    text += ':';
+    text += t.Drives[t.Current].Dir;
+    detail::CopyTruncated(buffer, text, MaxPath + 1);
+    return buffer;
+}
+
+}  // namespace dos

@@ -1,0 +1,8 @@
+// The GUI toolkit: strings and string lists, the drive and directory
+// services, and (as they land) the drawing context, desktop, windows,
+// widgets, pop-ups, menus and dialogs.
+#pragma once
+
+#include "gui/dos_dir.h"
+#include "gui/strlist.h"
+#include "gui/text_string.h"
