@@ -37,18 +37,18 @@ int PlainSearch(int first, int last, int blue, int green, int red, const Palette
 
 // As the plain search, but an entry whose components stand in the same
 // order as the wanted colour's has its distance scaled by factor squared.
-// The square is a single-precision value; the product of an integer distance
-// and that square is exact in double precision, then truncated.
+// The square of a single-precision factor is exact in double precision and
+// is not rounded back to single precision; the scaled distance is truncated.
 int HueSearch(int first, int last, int blue, int green, int red, const Palette& pal,
               float factor) {
     const int target = ColorOrderClass(blue, green, red);
-    const float square = factor * factor;
+    const double square = static_cast<double>(factor) * static_cast<double>(factor);
     int32_t best = kStartDistance;
     int index = first;
     for (int i = first; i <= last; ++i) {
         const PaletteEntry& e = pal.Entries[i];
         int32_t d = SquaredDistance(e, blue, green, red);
-        if (ClassOf(e) == target) d = static_cast<int32_t>(static_cast<double>(d) * square);
+        if (ClassOf(e) == target) d = static_cast<int32_t>(d * square);
         if (d < best) {
             best = d;
             index = i;

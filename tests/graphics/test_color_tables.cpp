@@ -56,8 +56,8 @@ TEST(NearestColor, PlainSearch) {
 
 TEST(NearestColor, HueWeighting) {
     // Target (b 10, g 20, r 25), class 0x0333. Entry 1 is of another class at
-    // distance 81; entry 2 of the same class at distance 400. With 0.45f the
-    // single-precision square scales 400 to 80.99999 and truncates to 80, so
+    // distance 81; entry 2 of the same class at distance 400. The square of
+    // 0.45f scales 400 to 80.99999 and truncates to 80, so
     // entry 2 wins; a decimal 0.2025 would tie at 81 and keep entry 1.
     const Palette p = Sparse({{0, {10, 20, 25, 0}}, {1, {10, 29, 25, 0}}, {2, {10, 20, 45, 0}},
                               {3, {10, 28, 25, 0}}});
@@ -80,6 +80,15 @@ TEST(NearestColor, HueWeighting) {
     EXPECT_EQ(FindNearestColorHue(1, 2, 3, &exactAtZero, 0.45f), 1);
     EXPECT_EQ(FindNearestColorHue(1, 2, 3, nullptr, 0.45f), 1);
     EXPECT_EQ(FindNearestColorHueRange(9, 20, 1, 2, 3, nullptr, 0.45f), 9);
+}
+
+// The same-class distance is scaled by the exact square of the factor. For
+// 0.19f that square is 0.03609999909..., so distance 10000 of entry 2 scales
+// to 360 and beats entry 1 at 361; a square first rounded to single
+// precision (0.0361000001...) would give 361 and keep entry 1.
+TEST(NearestColor, HueScaleUsesTheExactSquare) {
+    const Palette p = Sparse({{1, {41, 50, 40, 0}}, {2, {120, 114, 88, 0}}});
+    EXPECT_EQ(FindNearestColorHueRange(1, 2, 60, 50, 40, &p, 0.19f), 2);
 }
 
 TEST(ColorTables, GreyRamp) {
