@@ -20,22 +20,28 @@ int DepthOf(int bpp) { return static_cast<int8_t>(bpp & 0xFF); }
 
 // Origin = Pixels + B x (OrgX + (Height - 1 - OrgY) x Width), with B = 1 where
 // the depth has 0 or 1 bytes per pixel. Computed on address values, since a
-// moved origin can lie outside the buffer.
+// moved origin can lie outside the buffer; unsigned arithmetic lets an
+// extreme origin wrap the address instead of overflowing.
 void UpdateOrigin(Surface* s) {
-    int64_t b = BytesPerPixel(s->Bpp);
+    uint64_t b = static_cast<uint64_t>(BytesPerPixel(s->Bpp));
     if (b == 0) b = 1;
-    const int64_t offset =
-        b * (static_cast<int64_t>(s->OrgX) + (static_cast<int64_t>(s->Height) - 1 - s->OrgY) *
-                                                  static_cast<int64_t>(s->Width));
+    const uint64_t rows = static_cast<uint64_t>(int64_t{s->Height} - 1 - s->OrgY);
+    const uint64_t width = static_cast<uint64_t>(int64_t{s->Width});
+    const uint64_t offset = b * (static_cast<uint64_t>(int64_t{s->OrgX}) + rows * width);
     s->Origin = reinterpret_cast<uintptr_t>(s->Pixels) + static_cast<uintptr_t>(offset);
+}
+
+// a - b as the record's 32-bit fields compute it, wrapping at the extremes.
+int32_t Sub32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
 // Relative window and origin from the absolute window and the origin fields.
 void DeriveRelative(Surface* s) {
-    s->MaxX = s->AbsMaxX - s->OrgX;
-    s->MinX = s->AbsMinX - s->OrgX;
-    s->MaxY = s->AbsMaxY - s->OrgY;
-    s->MinY = s->AbsMinY - s->OrgY;
+    s->MaxX = Sub32(s->AbsMaxX, s->OrgX);
+    s->MinX = Sub32(s->AbsMinX, s->OrgX);
+    s->MaxY = Sub32(s->AbsMaxY, s->OrgY);
+    s->MinY = Sub32(s->AbsMinY, s->OrgY);
     UpdateOrigin(s);
 }
 

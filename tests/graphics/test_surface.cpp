@@ -87,6 +87,11 @@ TEST(Surface, MovedOriginKeepsAbsoluteWindow) {
     EXPECT_EQ(g.s.OrgX, -30);
     EXPECT_EQ(g.s.MinY, -70);
     EXPECT_EQ(SurfacePixelAt(g.s, 30, -70, 2), g.s.Pixels + 49 * 200);
+    // The relative window follows by 32-bit arithmetic, wrapping at the extremes.
+    SetSurfaceOrigin(&g.s, INT32_MIN + 5, INT32_MAX);
+    EXPECT_EQ(g.s.MaxX, static_cast<int32_t>(99u - uint32_t(INT32_MIN + 5)));
+    EXPECT_EQ(g.s.MinY, static_cast<int32_t>(0u - uint32_t(INT32_MAX)));
+    EXPECT_EQ(g.s.AbsMaxX, 99);
 }
 
 TEST(Surface, ViewOperations) {
