@@ -21,7 +21,7 @@ struct Font {
     Glyph* GlyphTable;     // null when no font is loaded
     uint8_t Height;        // line height in pixels
     uint8_t LineStep;      // rows a line feed moves the cursor down
-    int8_t CenterOffset;   // bottom of the line's cell relative to the cursor
+    int8_t CenterOffset;   // subtracted when one line is centred vertically
     int8_t TopOffset;      // top of the clip window down to the first line's cursor
     uint8_t RightToLeft;   // non-zero: alignment, CR and LF mirror
     uint8_t TabWidth;      // a TAB moves by this many space advances

@@ -50,13 +50,16 @@ int32_t StrList::TakeChanged() {
     return c;
 }
 
+bool StrList::RoomAtEnd() {
+    if (Last->Free > Last->Reserve) return true;
+    StrChunk* chunk = NewChunk();
+    if (!chunk) return false;
+    LinkChunk(chunk);
+    return true;
+}
+
 int32_t StrList::AddString(String* item) {
-    if (!item) return -1;
-    if (Last->Free <= Last->Reserve) {
-        StrChunk* chunk = NewChunk();
-        if (!chunk) return -1;
-        LinkChunk(chunk);
-    }
+    if (!item || !RoomAtEnd()) return -1;
     Last->Slots[Last->Used++] = item;
     --Last->Free;
     Changed = 1;
@@ -65,11 +68,7 @@ int32_t StrList::AddString(String* item) {
 
 int32_t StrList::Add(const char* text) {
     // Make sure of the slot first, so that a refusal leaks no item.
-    if (Last->Free <= Last->Reserve) {
-        StrChunk* chunk = NewChunk();
-        if (!chunk) return -1;
-        LinkChunk(chunk);
-    }
+    if (!RoomAtEnd()) return -1;
     return AddString(new String(text));
 }
 

@@ -71,5 +71,7 @@ public:
 
 private:
     void FreeAll();
+    // Links a new chunk when Last is full; false when no slot array could be had.
+    bool RoomAtEnd();
     StrChunk* Locate(int32_t index);  // the chunk of an index; sets the cache
 };

@@ -13,6 +13,7 @@
 // centre offset is the lowest inked row relative to the baseline, so a line
 // centred vertically fits its whole cell.
 #include "graphics/byte_order.h"
+#include "graphics/font.h"
 #include "tools/psf_font.h"
 
 #include <algorithm>
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kHeaderSize = 2176;
 constexpr int kEntriesAt = 128;
 constexpr uint32_t kMaxLineHeight = 14;
 constexpr size_t kMaxSourceBytes = 1u << 22;
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     const uint32_t lineHeight = bottom - top + 1;
     if (lineHeight > kMaxLineHeight) return Fail(argv[1], "lines taller than 14 rows");
 
-    std::vector<uint8_t> out(kHeaderSize, 0);
+    std::vector<uint8_t> out(kFontHeaderSize, 0);
     std::memcpy(out.data(), "FCHR", 4);
     out[4] = static_cast<uint8_t>(lineHeight);
     out[5] = static_cast<uint8_t>(static_cast<int8_t>(baseline - top));             // top offset
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         e[4] = static_cast<uint8_t>(psf.Width);
         if (!ink.any) continue;  // blank glyph (space): advance only
         const uint32_t rows = ink.bottom - ink.top + 1, width = ink.right + 1;
-        PutLe32(e, static_cast<uint32_t>(out.size() - kHeaderSize));
+        PutLe32(e, static_cast<uint32_t>(out.size() - kFontHeaderSize));
         e[5] = static_cast<uint8_t>(static_cast<int8_t>(int32_t(baseline) - int32_t(ink.bottom)));
         e[6] = static_cast<uint8_t>(rows);
         e[7] = static_cast<uint8_t>(width);
@@ -120,11 +120,11 @@ int main(int argc, char** argv) {
             uint8_t word[8];
             PutLe32(word, static_cast<uint32_t>(bits));
             PutLe32(word + 4, static_cast<uint32_t>(bits >> 32));
-            out.insert(out.end(), word, word + (width <= 32 ? 4 : 8));
+            out.insert(out.end(), word, word + GlyphRowBytes(width));
         }
     }
-    PutLe32(out.data() + 8, static_cast<uint32_t>(out.size() - kHeaderSize));
-    PutLe32(out.data() + 12, kHeaderSize);
+    PutLe32(out.data() + 8, static_cast<uint32_t>(out.size() - kFontHeaderSize));
+    PutLe32(out.data() + 12, kFontHeaderSize);
 
     std::FILE* f = std::fopen(argv[2], "wb");
     if (!f) return Fail("cannot create", argv[2]);
