@@ -128,4 +128,12 @@ inline void Store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 // so the whole fill then stays inside the texture.
 bool LoadTexture(int bytes);
 
+// A fast start on a 16-bit texel row: stores at `out` the texels
+// row[(acc + k step) >> 12] of pixels k = 0, 1, ... and returns how many it
+// did (0 when the step or the processor does not suit), never reading past
+// the texel of pixel n - 1. The caller finishes the rest.
+inline constexpr int64_t kMaxShuffledStep = 7 * 4096 / 3;  // four pixels within eight texels
+inline constexpr int64_t kMaxShuffledIndex = int64_t{1} << 18;
+int32_t GatherTexelRow16(uint8_t* out, const uint8_t* row, int32_t n, int64_t acc, int64_t step);
+
 }  // namespace polygon_internal

@@ -54,9 +54,14 @@ TEST(PolygonFill16, ScalingSamplesTruncatedSteps) {
         {640, 2, 1000, 2, {0, 0, 1, 1, 2}, 638, {0, 1}},
         {2, 5, 640, 3, {0, 0, 0}, 0, {0, 2, 4}},
         {3, 640, 2, 1000, {0, 2}, 2, {}},
+        {4000, 2, 1920, 2, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 25}, 3998, {0, 1}},
+        {640, 2, 1920, 2, {0, 0, 0, 0, 1, 1, 1, 2, 2, 2}, 638, {0, 1}},
+        {9, 2, 17, 2, {0, 0, 1, 1, 2, 2, 3, 3, 4}, 8, {0, 1}},  // ends on the texture's last texel
+        {701, 2, 301, 2, {}, 699, {0, 1}},  // the largest step taken eight pixels at a time
+        {702, 2, 301, 2, {}, 700, {0, 1}},
     };
     for (const auto& c : cases) {
-        Texture tex(c.srcW, c.srcH, [](int u, int v) { return static_cast<uint16_t>(u | (v & 63) << 10); });
+        Texture tex(c.srcW, c.srcH, [](int u, int v) { return static_cast<uint16_t>(u | (v & 15) << 12); });
         Canvas dst(c.dstW, c.dstH);
         Poly quad = ScalingQuad(c.srcW, c.srcH, c.dstW, c.dstH);
         DrawPolygon16(&quad.list, &tex.s, 1, 0);
@@ -68,15 +73,76 @@ TEST(PolygonFill16, ScalingSamplesTruncatedSteps) {
         for (int y = 0; y < c.dstH; ++y)
             for (int x = 0; x < c.dstW; ++x) {
                 const int u = static_cast<int>((x * su) >> 12), v = static_cast<int>((y * sv) >> 12);
-                all &= dst.At(x, y) == static_cast<uint16_t>(u | (v & 63) << 10);
+                all &= dst.At(x, y) == static_cast<uint16_t>(u | (v & 15) << 12);
             }
         EXPECT_TRUE(all) << name;
         for (size_t x = 0; x < c.columns.size(); ++x)
-            EXPECT_EQ(dst.At(static_cast<int>(x), 0) & 1023, c.columns[x]) << name << " x " << x;
-        EXPECT_EQ(dst.At(c.dstW - 1, c.dstH - 1) & 1023, c.lastColumn) << name;
+            EXPECT_EQ(dst.At(static_cast<int>(x), 0) & 4095, c.columns[x]) << name << " x " << x;
+        EXPECT_EQ(dst.At(c.dstW - 1, c.dstH - 1) & 4095, c.lastColumn) << name;
         for (size_t y = 0; y < c.rows.size(); ++y)
-            EXPECT_EQ(dst.At(0, static_cast<int>(y)) >> 10, c.rows[y]) << name << " y " << y;
+            EXPECT_EQ(dst.At(0, static_cast<int>(y)) >> 12, c.rows[y]) << name << " y " << y;
     }
+}
+
+TEST(PolygonFill16, MirroredScalingTruncatesTowardTheLeftEnd) {
+    // u runs from the last column down to 0: the steps are negative and each
+    // coordinate is truncated toward the left end's value.
+    for (const auto& [srcW, dstW] : {std::pair{640, 1000}, std::pair{1000, 640}, std::pair{5, 41}}) {
+        Texture tex(srcW, 2, [](int u, int) { return static_cast<uint16_t>(u); });
+        Canvas dst(dstW, 2);
+        Poly quad{At(0, 0, srcW - 1, 0), At(dstW - 1, 0, 0, 0), At(dstW - 1, 1, 0, 1),
+                  At(0, 1, srcW - 1, 1)};
+        DrawPolygon16(&quad.list, &tex.s, 1, 0);
+        const int64_t su = -int64_t{srcW - 1} * 4096 / (dstW - 1);
+        int wrong = 0;
+        for (int x = 0; x < dstW; ++x)
+            wrong += dst.At(x, 1) != static_cast<uint16_t>(srcW - 1 + ((4095 + x * su) >> 12));
+        EXPECT_EQ(wrong, 0) << srcW << " to " << dstW;
+        EXPECT_EQ(dst.At(0, 0), srcW - 1);
+        EXPECT_EQ(dst.At(dstW - 1, 0), srcW - 1 - (((dstW - 1) * -su) >> 12)) << srcW << " to " << dstW;
+    }
+}
+
+TEST(PolygonFill16, MaskAndTintOverLongSpans) {
+    // Rows of 1000 pixels: the masked and tinted types draw over the texels
+    // that type 1 draws, pixel for pixel.
+    Texture tex(640, 2, [](int u, int v) { return static_cast<uint16_t>((u * 40503u + v) >> 3); });
+    const uint16_t mask = tex.s.Pixels[0] | tex.s.Pixels[1] << 8;  // texel (0, 1)
+    tex.s.MaskColor = mask;
+    const uint32_t color = 0x0A00F81Fu;
+    Canvas canvas(1000, 2);
+    Poly quad = ScalingQuad(640, 2, 1000, 2);
+    DrawPolygon16(&quad.list, &tex.s, 1, 0);
+    const std::vector<uint16_t> plain = canvas.Pixels();
+    for (PolyFillType type : {2, 14, 15}) {
+        canvas.Clear(Canvas::kBackground);
+        DrawPolygon16(&quad.list, &tex.s, type, color);
+        const std::vector<uint16_t> got = canvas.Pixels();
+        int wrong = 0, masked = 0;
+        for (size_t i = 0; i < got.size(); ++i) {
+            const bool clear = type != 14 && plain[i] == mask;
+            masked += clear;
+            const uint16_t want = clear ? Canvas::kBackground
+                                  : type == 2 ? plain[i]
+                                              : Weight565(color & 0xffff, plain[i], 10);
+            wrong += got[i] != want;
+        }
+        EXPECT_EQ(wrong, 0) << "type " << type;
+        EXPECT_TRUE(type == 14 || masked > 0) << "type " << type;
+    }
+}
+
+TEST(PolygonFill16, RowsOfManyLengthsWithOneStep) {
+    // Every row steps one texel per pixel from u 0, the longest rows first.
+    Texture tex(48, 2, [](int u, int) { return static_cast<uint16_t>(u + 1); });
+    Canvas canvas(48, 48);
+    Poly p{At(0, 0, 0, 0), At(40, 40, 40, 0), At(0, 40, 0, 0)};
+    DrawPolygon16(&p.list, &tex.s, 1, 0);
+    int wrong = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x)
+            wrong += canvas.At(x, y) != (x <= y && y <= 40 ? x + 1 : Canvas::kBackground);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(PolygonFill16, TextureSpansAlongEveryDirection) {
