@@ -5,11 +5,10 @@
 #include "graphics/pixel.h"
 #include "graphics/polygon.h"
 #include "graphics/polygon_fillers.h"
+#include "graphics/polygon_sampler.h"
 #include "graphics/polygon_span.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <type_traits>
 
 using namespace polygon_internal;
@@ -29,76 +28,6 @@ void FillPixels(PixelOp op) {
     });
 }
 
-// Calls next() for n texels and stores them at out, any alignment; four
-// texels at a time go out as one 8-byte store.
-template <class Next>
-inline void GatherTexels(uint8_t* out, int32_t n, Next&& next) {
-    static_assert(std::endian::native == std::endian::little);
-    int32_t k = 0;
-    for (; k + 4 <= n; k += 4, out += 4 * kBytes) {
-        uint64_t w = next();
-        w |= uint64_t{next()} << 16;
-        w |= uint64_t{next()} << 32;
-        w |= uint64_t{next()} << 48;
-        std::memcpy(out, &w, 8);
-    }
-    for (; k < n; ++k, out += kBytes) Store16(out, next());
-}
-
-// The texture coordinates across one span. Pixel k of the uncut span takes
-// texel (uL + trunc(k su / 4096), vL + trunc(k sv / 4096)); the walk starts
-// at the first pixel drawn and advances pixel by pixel.
-class SpanSampler {
-  public:
-    SpanSampler(const PolySpan& s, const Surface& t) : pitch_(t.Pitch) {
-        const int64_t uL = EdgeTables.LeftU[s.row], vL = EdgeTables.LeftV[s.row];
-        su_ = FixedStep(EdgeTables.RightU[s.row] - uL, s.len);
-        sv_ = FixedStep(EdgeTables.RightV[s.row] - vL, s.len);
-        au_ = FixedStart(su_, s.skip);
-        av_ = FixedStart(sv_, s.skip);
-        base_ = reinterpret_cast<const uint8_t*>(t.Origin +
-                                                 static_cast<uintptr_t>(uL * kBytes - vL * pitch_));
-    }
-
-    // The texels of the next n pixels, stored at out. A span along one texel
-    // row or column steps only the other coordinate.
-    void Gather(uint8_t* out, int32_t n) {
-        const uint8_t* base = base_;
-        const int64_t su = su_, sv = sv_, pitch = pitch_;
-        int64_t au = au_, av = av_;
-        if (sv == 0) {
-            const int32_t done = GatherTexelRow16(out, base, n, au, su);
-            out += done * kBytes;
-            n -= done;
-            au += done * su;
-            GatherTexels(out, n, [&] {
-                const uint16_t t = Load16(base + (au >> 12) * kBytes);
-                au += su;
-                return t;
-            });
-        } else if (su == 0) {
-            GatherTexels(out, n, [&] {
-                const uint16_t t = Load16(base - (av >> 12) * pitch);
-                av += sv;
-                return t;
-            });
-        } else {
-            GatherTexels(out, n, [&] {
-                const uint16_t t = Load16(base + (au >> 12) * kBytes - (av >> 12) * pitch);
-                au += su;
-                av += sv;
-                return t;
-            });
-        }
-        au_ = au;
-        av_ = av;
-    }
-
-  private:
-    const uint8_t* base_;  // texel (uL, vL)
-    int64_t pitch_, su_, sv_, au_, av_;
-};
-
 // The plain texture fill stores the texels straight into the span.
 struct StoreTexels {};
 
@@ -112,7 +41,7 @@ void FillTextured(TexelOp op) {
     WalkEdgesTexture();  // every row of an unclipped fill lies inside the window
     const Surface& t = SourceSurface;
     ForEachSpan<Clipped>(kBytes, [&](const PolySpan& s) {
-        SpanSampler sampler(s, t);
+        SpanSampler<uint16_t> sampler(s, t);
         if constexpr (std::is_same_v<TexelOp, StoreTexels>) {
             sampler.Gather(s.first, s.count);
         } else {
