@@ -230,6 +230,24 @@ TEST(PolygonSetup, EightBitSetUpPublishesRowsAndEnds) {
     EXPECT_EQ(PolyState.Type, 0);
 }
 
+TEST(PolygonSetup, LightWalkAnchorsEachEdgeAtItsFirstVertex) {
+    // The rising left edge counts from (0, 0) up; the falling right edge
+    // counts from its first vertex (0, 3) down, so its level 1 at (3, 0) is
+    // never reached. Only the rows of the clip window are written.
+    Canvas canvas(8, 8, 0, 0, 8);
+    canvas.Window(0, 1, 7, 2);
+    Poly p{At(0, 0, 0, 0, 0x40 | 5), At(3, 0, 0, 0, 1), At(0, 3, 0, 0, 0)};
+    DrawPolygon8(&p.list, nullptr, 4, 0);
+    std::fill(std::begin(EdgeTables.LeftLight), std::end(EdgeTables.LeftLight), -1);
+    std::fill(std::begin(EdgeTables.RightLight), std::end(EdgeTables.RightLight), -1);
+    WalkEdgesLight();
+    const int left[] = {-1, 4, 2, -1}, right[] = {-1, 0, 0, -1};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(EdgeTables.LeftLight[row], left[row]) << "row " << row;
+        EXPECT_EQ(EdgeTables.RightLight[row], right[row]) << "row " << row;
+    }
+}
+
 TEST(PolygonSetup, OrientationQueries) {
     struct Case {
         const char* name;
