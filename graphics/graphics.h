@@ -10,6 +10,8 @@
 #include "graphics/lines.h"
 #include "graphics/palette.h"
 #include "graphics/pixel.h"
+#include "graphics/polygon.h"
+#include "graphics/polygon_fillers.h"
 #include "graphics/primitives.h"
 #include "graphics/surface.h"
 #include "graphics/text.h"
