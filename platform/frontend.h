@@ -6,3 +6,19 @@
 
 int PlatformMain(int (*programMain)());
 void PlatformFrame();
+
+struct VisibleFrame;
+
+// The two front ends by name. The headless one runs `programMain` on virtual
+// time; with a script path it first reads the script (a failure to read or
+// parse it prints "script:LINE: ..." on stderr and returns 1 without running
+// the program), applies its set-up lines, runs the program while the script
+// plays, and returns 0 when the program ended with the status the script
+// requires, else prints why and returns 1. Without a script it returns the
+// program's status. The window front end returns the program's status.
+int PlatformMainHeadless(int (*programMain)(), const char* scriptPath);
+int PlatformMainWindow(int (*programMain)());
+
+// Window front end only: reads back the window's next presented picture
+// (scaled as shown) as 0x00RRGGBB pixels; false without a window.
+bool WindowCapture(VisibleFrame* out);

@@ -26,7 +26,18 @@ struct VirtualCard {
     bool ProtectedModeInterface = false;  // offers 4F0Ah
     uint32_t FrameBufferPhysical = 0xE0000000u;
     std::vector<VirtualMode> Modes;   // empty: the default card's modes
+    // Where 4F00h's mode list pointer points: C000:ModeListOffset.
+    uint16_t ModeListOffset = 0x0100;
+    // A memory area listed in the protected-mode table (physical address
+    // and length); 0 lists none.
+    uint32_t PmMemoryPhysical = 0;
+    uint16_t PmMemoryLength = 0;
 };
+
+// The default card's modes: 8 bpp 100h 640x400, 101h 640x480, 103h 800x600,
+// 105h 1024x768, 107h 1280x1024; 5:5:5 110h 113h 116h 119h; 5:6:5 111h
+// 114h 117h 11Ah (same sizes); all linear, attributes 9Bh.
+std::vector<VirtualMode> DefaultCardModes();
 
 struct VirtualCpu {
     bool CpuidAvailable = true;
@@ -82,6 +93,49 @@ uint8_t KeyboardLeds();
 void MouseMove(int dxMickeys, int dyMickeys);
 void MouseButtons(int buttons);
 void MouseWheel(int steps);
+// Callbacks whose routine did not complete the far return to the driver
+// (CS:IP and SS:SP of the register structure as the driver's call left them).
+int MouseFarReturnFaults();
+
+// Keys by name, as the front ends press them: make bytes (E0-prefixed keys,
+// the Print Screen and Pause sequences) and break bytes, and the keyboard's
+// own typematic repeat of the last key pressed while it is held. Names:
+// A..Z, 0..9, F1..F12, Esc, Enter, Space, Tab, Backspace, LShift, RShift,
+// LCtrl, RCtrl, LAlt, RAlt, Up, Down, Left, Right, Home, End, PgUp, PgDn,
+// Insert, Delete, CapsLock, NumLock, ScrollLock, PrintScreen, Pause, LWin,
+// RWin, Menu, KP0..KP9, KPDot, KPPlus, KPMinus, KPStar, KPSlash, KPEnter,
+// Minus, Equals, LBracket, RBracket, Semicolon, Quote, Backquote, Backslash,
+// Comma, Period, Slash (case ignored). False for an unknown name.
+bool KeyboardPress(const std::string& name);
+bool KeyboardRelease(const std::string& name);
+uint8_t KeyboardTypematic();             // last F3h argument (2Bh at reset)
+
+// The interrupt controller: lines in service and requests latched (bit n
+// for line n).
+uint16_t PicInService();
+uint16_t PicRequests();
+
+// The timer's reload count (1..65536) and every byte written to a port
+// (the most recent 4096).
+uint32_t PitReload();
+struct PortWrite { uint16_t Port; uint8_t Value; };
+std::vector<PortWrite> PortWriteLog();
+void ClearPortWriteLog();
+
+// Video state for tests.
+uint16_t CurrentVbeMode();               // 0 in text mode
+uint32_t DisplayStartOffset();           // byte offset of the visible page
+uint8_t* VideoMemory();                  // the card's memory (MemoryKb KB)
+
+// Model-specific registers and privileged operations, for tests that check
+// what the processor set-up touched. At a privilege level above 0 ReadMsr,
+// WriteMsr and WriteBackCaches do nothing but count a fault.
+struct MsrWrite { uint32_t Msr; uint64_t Value; bool InterruptsEnabled; };
+std::vector<MsrWrite> MsrWriteLog();
+uint64_t MsrValue(uint32_t msr);
+int PrivilegeFaults();
+int CacheWriteBackCount();
+
 
 // What the video hardware shows.
 struct VisibleFrame {
@@ -101,3 +155,6 @@ bool IsLocked(const void* address, size_t size);
 // Conventional memory, 1 MB plus 64 KB, as host bytes.
 uint8_t* ConventionalMemory();
 constexpr size_t kConventionalSize = 0x110000;
+
+// Writes a frame as a 24-bit BMP (name ending in .bmp) or else a binary PPM.
+bool WriteFrameImage(const VisibleFrame& frame, const std::string& path);

@@ -1,0 +1,122 @@
+// Virtual time and the programmable interval timer. Time is counted in PIT
+// input clocks; advancing it raises every IRQ0 and keyboard repeat that falls
+// due on the way, in order, and runs the front end's timed hook.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+#include "platform/core.h"
+
+namespace {
+
+using vpc::Guard;
+using vpc::M;
+
+vpc::TimedHook gHook;
+std::atomic<vpc::FrontEnd> gFrontEnd{vpc::FrontEnd::Headless};
+const auto gStart = std::chrono::steady_clock::now();
+
+}  // namespace
+
+namespace vpc {
+
+void SetTimedHook(TimedHook hook) { gHook = hook; }
+
+void SetFrontEnd(FrontEnd kind) { gFrontEnd = kind; }
+FrontEnd CurrentFrontEnd() { return gFrontEnd.load(); }
+
+uint64_t RealClocks() {
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                  std::chrono::steady_clock::now() - gStart)
+                  .count();
+    return static_cast<uint64_t>(ns) / 1000 * kPitHz / 1000000;
+}
+
+void AdvanceTo(uint64_t target) {
+    for (;;) {
+        uint64_t hookDue = gHook.NextDue ? gHook.NextDue() : UINT64_MAX;
+        bool timer = false, repeat = false;
+        {
+            Guard g(MachineLock());
+            MachineState& m = M();
+            uint64_t irq = m.Pit.NextIrq;
+            uint64_t rep = KeyboardNextRepeat();
+            uint64_t due = std::min({irq, rep, hookDue});
+            if (due > target) {
+                m.Clocks = std::max(m.Clocks, target);
+                return;
+            }
+            m.Clocks = std::max(m.Clocks, due);
+            if (due == irq) {
+                m.Pit.NextIrq += m.Pit.Reload;
+                timer = true;
+            } else if (due == rep) {
+                repeat = true;
+            }
+        }
+        if (timer)
+            RaiseIrq(0);
+        else if (repeat)
+            KeyboardRunRepeat();
+        else
+            gHook.Run();
+    }
+}
+
+uint64_t StatusClocks() {
+    if (CurrentFrontEnd() == FrontEnd::Window) return RealClocks();
+    Guard g(MachineLock());
+    return M().Clocks;
+}
+
+// 60 frames a second; the retrace takes the first twentieth of each frame.
+bool RetraceActive(uint64_t clocks) {
+    uint64_t phase = clocks * 60 % kPitHz;
+    return phase < kPitHz / 20;
+}
+
+void PitWrite(uint16_t port, uint8_t value) {
+    Guard g(MachineLock());
+    PitState& pit = M().Pit;
+    if (port == 0x43) {
+        if ((value >> 6) != 0) return;       // only channel 0 is wired to anything
+        uint8_t access = (value >> 4) & 3;
+        if (access == 0) return;             // counter latch: nothing to latch for
+        pit.Access = access;
+        pit.HighNext = false;
+        return;
+    }
+    uint32_t count;
+    if (pit.Access == 3) {
+        if (!pit.HighNext) {
+            pit.LowByte = value;
+            pit.HighNext = true;
+            return;
+        }
+        pit.HighNext = false;
+        count = static_cast<uint32_t>(value) << 8 | pit.LowByte;
+    } else if (pit.Access == 1) {
+        count = value;
+    } else {
+        count = static_cast<uint32_t>(value) << 8;
+    }
+    // The new count starts a new period now.
+    pit.Reload = count == 0 ? kPitMaxCount : count;
+    pit.NextIrq = M().Clocks + pit.Reload;
+}
+
+}  // namespace vpc
+
+uint64_t VirtualClocks() {
+    vpc::Guard g(vpc::MachineLock());
+    return M().Clocks;
+}
+
+void AdvanceClocks(uint64_t clocks) { vpc::AdvanceTo(VirtualClocks() + clocks); }
+
+void AdvanceMilliseconds(uint64_t ms) { AdvanceClocks(ms * vpc::kPitHz / 1000); }
+
+uint32_t PitReload() {
+    vpc::Guard g(vpc::MachineLock());
+    return M().Pit.Reload;
+}

@@ -1,0 +1,3 @@
+#include "platform/core.h"
+int PlatformMainWindow(int (*programMain)()) { return PlatformMainHeadless(programMain, nullptr); }
+bool WindowCapture(VisibleFrame*) { return false; }
