@@ -208,7 +208,7 @@ void VideoBios(RealModeRegs* r) {
     }
     if ((ax >> 8) != 0x4F) return;
     if (!M().Profile.Card.Present) return SetAx(r, kUnsupported);
-    if (VbeFails(ax)) return SetAx(r, kFailed);
+    if (VbeFails(ax)) return SetAx(r, kUnsupported);  // fails the AL and the AH checks
     switch (ax) {
     case 0x4F00: ResetVideoRom(); return ControllerInfo(r);
     case 0x4F01: return ModeInfo(r);
