@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -159,6 +160,7 @@ uint8_t KeyboardReadStatus();
 void KeyboardWriteData(uint8_t value);
 uint64_t KeyboardNextRepeat();
 void KeyboardRunRepeat();  // lock not held; sends the repeat bytes
+bool KeyExists(const std::string& name);
 void DacWrite(uint16_t port, uint8_t value);
 
 // BIOS services behind DPMI 0300h.

@@ -194,6 +194,8 @@ void KeyboardWriteData(uint8_t value) {
     Queue(answer);
 }
 
+bool KeyExists(const std::string& name) { return FindKey(name) >= 0; }
+
 uint64_t KeyboardNextRepeat() { return M().Keyboard.NextRepeat; }
 
 void KeyboardRunRepeat() {
