@@ -143,6 +143,11 @@ int PlatformMainHeadless(int (*programMain)(), const char* scriptPath) {
     int status = programMain();
     vpc::SetTimedHook({});
     vpc::SetFrameHook(nullptr);
+    // A script that has only its exit line left is done, even when the
+    // program never let time pass (a start-up failure).
+    if (!gPlayer.Finished && !gPlayer.Waiting && gPlayer.Next < script.Steps.size() &&
+        script.Steps[gPlayer.Next].What == ScriptStep::Exit)
+        Step(script.Steps[gPlayer.Next++]);
     if (!gPlayer.Finished) {
         size_t at = gPlayer.Next < script.Steps.size() ? gPlayer.Next : script.Steps.size() - 1;
         std::fprintf(stderr, "script:%d: the program ended (status %d) before the script did\n",

@@ -98,7 +98,7 @@ TEST(Headless, VerdictsOfTheScript) {
         {"wait 5 years\nexit 3\n", 1},
         {"press Esc\nmouse absent\nexit 3\n", 1},   // set-up after a step
         {"mouse nowheel\nvideomem 1024\nfail vbe 4F01\npress Esc\nexit 3\n", 0},
-        {"fail vbe 4F02\npress Esc\nexit 2\n", 0},  // the program sees the failure
+        {"fail vbe 4F02\nexit 2\n", 0},  // the program sees the failure at once
     };
     for (const Case& c : cases) {
         std::string script = WriteScript("verdict.txt", c.Text);
