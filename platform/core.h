@@ -116,6 +116,7 @@ struct MachineState {
     CpuState Cpu;
     uint64_t Clocks = 0;
     uint64_t Frames = 0;
+    bool NearPointers = false;
     std::deque<PortWrite> PortLog;
 };
 

@@ -53,6 +53,13 @@ bool DpmiUnlockRegion(const void* address, size_t size);
 bool DpmiMapPhysical(uint32_t physical, uint32_t size, uintptr_t* linear);
 bool DpmiUnmapPhysical(uintptr_t linear);
 
+// Near pointers of the run-time library: in this flat model every linear
+// address, the mapped frame buffer included, is already a near address, so
+// enabling always succeeds; the state is kept for tests.
+bool EnableNearPointers();
+void DisableNearPointers();
+bool NearPointersEnabled();
+
 // The real-mode transfer buffer in conventional memory.
 uint16_t TransferBufferSegment();
 size_t TransferBufferSize();

@@ -202,6 +202,22 @@ bool DpmiUnmapPhysical(uintptr_t linear) {
     return true;
 }
 
+bool EnableNearPointers() {
+    Guard g(vpc::MachineLock());
+    M().NearPointers = true;
+    return true;
+}
+
+void DisableNearPointers() {
+    Guard g(vpc::MachineLock());
+    M().NearPointers = false;
+}
+
+bool NearPointersEnabled() {
+    Guard g(vpc::MachineLock());
+    return M().NearPointers;
+}
+
 uint16_t TransferBufferSegment() { return vpc::kTransferSegment; }
 size_t TransferBufferSize() { return vpc::kTransferSize; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/platform.h"
 
@@ -161,25 +162,19 @@ TEST_F(Dpmi, InjectedFailuresSetCarry) {
     RealModeRegs r{};
     struct Case {
         uint16_t Function;
-        bool (*Call)();
+        std::function<bool()> Call;
     };
-    static uint16_t* pSel;
-    static uintptr_t* pBase;
-    static InterruptHandler* pH;
-    static RealModeRegs* pR;
-    static uint16_t *pSeg, *pOff;
-    pSel = &sel, pBase = &base, pH = &h, pR = &r, pSeg = &seg, pOff = &off;
     const Case cases[] = {
-        {0x0000, [] { return DpmiAllocDescriptors(1, pSel); }},
-        {0x0002, [] { return DpmiSegmentToDescriptor(0x40, pSel); }},
-        {0x0006, [] { return DpmiGetSegmentBase(DpmiDataSelector(), pBase); }},
-        {0x0008, [] { return DpmiSetSegmentLimit(DpmiDataSelector(), 0xFFFF); }},
-        {0x0204, [] { return DpmiGetProtectedVector(9, pH); }},
-        {0x0205, [] { return DpmiSetProtectedVector(9, CountingHandler); }},
-        {0x0300, [] { return DpmiRealModeInterrupt(0x33, pR); }},
-        {0x0303, [] { return DpmiAllocRealModeCallback(Routine, &gCallbackRegs, pSeg, pOff); }},
-        {0x0600, [] { return DpmiLockRegion(area, 4); }},
-        {0x0800, [] { return DpmiMapPhysical(0xA0000, 0x10000, pBase); }},
+        {0x0000, [&] { return DpmiAllocDescriptors(1, &sel); }},
+        {0x0002, [&] { return DpmiSegmentToDescriptor(0x40, &sel); }},
+        {0x0006, [&] { return DpmiGetSegmentBase(DpmiDataSelector(), &base); }},
+        {0x0008, [&] { return DpmiSetSegmentLimit(DpmiDataSelector(), 0xFFFF); }},
+        {0x0204, [&] { return DpmiGetProtectedVector(9, &h); }},
+        {0x0205, [&] { return DpmiSetProtectedVector(9, CountingHandler); }},
+        {0x0300, [&] { return DpmiRealModeInterrupt(0x33, &r); }},
+        {0x0303, [&] { return DpmiAllocRealModeCallback(Routine, &gCallbackRegs, &seg, &off); }},
+        {0x0600, [&] { return DpmiLockRegion(area, 4); }},
+        {0x0800, [&] { return DpmiMapPhysical(0xA0000, 0x10000, &base); }},
     };
     for (const Case& c : cases) {
         ResetMachine();
