@@ -81,7 +81,8 @@ void ProgramPit(uint32_t divisor) {
 int InstallTimer(unsigned freq) {
     // The count must fit 16 bits (19 Hz and up) and mode 3 needs at least 2.
     if (freq < 19 || kInputClock / freq < 2) return 0;
-    if (gInstalled) {
+    InterruptHandler current = nullptr;
+    if (gInstalled && DpmiGetProtectedVector(8, &current) && current == TimerHandler) {
         // Already running: only the rate changes; the saved handler stays
         // the one from before the first install.
         DisableInterrupts();
@@ -94,6 +95,7 @@ int InstallTimer(unsigned freq) {
         EnableInterrupts();
         return -1;
     }
+    gInstalled = false;
     TimerFreq = 0;
     uintptr_t base = 0;
     if (!DpmiGetSegmentBase(DpmiDataSelector(), &base)) return 0;
