@@ -96,7 +96,7 @@ bool MapFrameBuffer() {
     DpmiGetSegmentLimit(ds, &limit);
     const uint64_t needed = uint64_t(linear - base) + Vesa.MemorySize - 1;
     if (needed > limit && !DpmiSetSegmentLimit(ds, needed)) return false;
-    Vesa.NearPointers = true;
+    if (!EnableNearPointers()) return false;
     Vesa.FrameBuffer = reinterpret_cast<uint8_t*>(linear - base);
     return true;
 }
@@ -180,7 +180,7 @@ int InitVesa() {
     Vesa.MemorySize = static_cast<uint32_t>(Le16(info + 0x12)) * 65536u;
     if (!MapFrameBuffer()) {
         UnmapFrameBuffer();
-        Vesa.NearPointers = false;
+        DisableNearPointers();
         return 0;
     }
 
@@ -236,7 +236,7 @@ void CloseVesa() {
     VesaModeCount = 0;
     FreePmInterface();
     FreeVideoPages();
-    Vesa.NearPointers = false;
+    DisableNearPointers();
     UnmapFrameBuffer();
     Vesa.Dac6 = false;
     SetTextMode();

@@ -14,7 +14,6 @@ struct VesaState {
     uint32_t FrameBufferPhysical = 0;
     uintptr_t FrameBufferLinear = 0;
     uint8_t* FrameBuffer = nullptr;   // as the program addresses it
-    bool NearPointers = false;
 
     VesaMode Mode{};
     uint16_t ModeWord = 0;            // mode number OR 4000h

@@ -16,6 +16,7 @@ struct VirtualMode {
     uint8_t RedBits, GreenBits, BlueBits;  // mask sizes (5:6:5, 5:5:5, ...)
     uint16_t Attributes;    // mode attributes word as the BIOS reports it
     bool Linear = true;     // reports a linear frame buffer address
+    bool Listed = true;     // appears in the controller's mode list (4F01h knows it either way)
 };
 
 struct VirtualCard {

@@ -175,7 +175,8 @@ void ResetVideoRom() {
     const VirtualCard& c = M().Profile.Card;
     std::memcpy(rom + kOemStringOffset, kOemString, sizeof kOemString);
     std::vector<uint16_t> list;
-    for (const VirtualMode& m : CardModes()) list.push_back(m.Number);
+    for (const VirtualMode& m : CardModes())
+        if (m.Listed) list.push_back(m.Number);
     list.push_back(0xFFFF);
     CopyToConventional(RomLinear(c.ModeListOffset), list.data(), list.size() * 2);
     uint8_t table[kPmPortList + 16] = {};

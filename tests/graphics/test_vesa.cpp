@@ -64,6 +64,31 @@ TEST_F(Vesa, ModeFilter) {
     EXPECT_EQ(Find(640, 480, 16), nullptr);
 }
 
+TEST_F(Vesa, StandardModesMissingFromTheListAreStillTried) {
+    MachineProfile p;
+    p.Card.Modes = DefaultCardModes();
+    for (auto& m : p.Card.Modes) m.Listed = (m.Number != 0x111);
+    Start(p);
+    ASSERT_EQ(InitVesa(), 1);
+    const VesaMode* m = Find(640, 480, 16);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Number, 0x111);
+    ASSERT_EQ(SetVesaMode(640, 480, 16, 1), 1);
+}
+
+TEST_F(Vesa, HostileModeListPointers) {
+    // A list pointer near the top of a segment reads only to the segment's
+    // end, and a list without its FFFFh end stops at the bytes read.
+    for (uint16_t offset : {uint16_t(0xFFF0), uint16_t(0xFC00), uint16_t(0xFFFF)}) {
+        MachineProfile p;
+        p.Card.ModeListOffset = offset;
+        Start(p);
+        EXPECT_EQ(InitVesa(), 1) << offset;
+        EXPECT_NE(Find(640, 480, 16), nullptr);
+        CloseVesa();
+    }
+}
+
 TEST_F(Vesa, InitRefusals) {
     struct Case {
         const char* name;
