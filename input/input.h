@@ -3,3 +3,6 @@
 #pragma once
 
 #include "input/timer.h"
+#include "input/keyboard.h"
+#include "input/kbmap.h"
+#include "input/mouse.h"
