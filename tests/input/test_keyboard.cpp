@@ -32,6 +32,28 @@ TEST_F(KeyboardTest, AutoRepeatKeepsTheFirstPressTime) {
     EXPECT_EQ(held, 0u);
 }
 
+TEST_F(KeyboardTest, TypematicRepeatStampsOnce) {
+    KeyboardPress("Q");  // make 10h, repeated by the keyboard while held
+    AdvanceMilliseconds(1000);
+    EXPECT_GT(GetKeyDownCount(), 5);
+    EXPECT_EQ(IsKeyDown(0x10), 1);
+    const uint32_t held = GetKeyHeldTicks(0x10);
+    EXPECT_GE(held, 199u);
+    EXPECT_LE(held, 201u);
+    KeyboardRelease("Q");
+    uint8_t code = 0;
+    uint32_t ticks = 0;
+    EXPECT_EQ(PopKeyUp(&code, &ticks), 0x10);
+    EXPECT_EQ(ticks, held);
+}
+
+TEST_F(KeyboardTest, TypematicByteReachesTheKeyboard) {
+    SetTypematic(0x20);
+    EXPECT_EQ(KeyboardTypematic(), 0x20);
+    const std::vector<uint8_t> expected = {0xF3, 0x20};
+    EXPECT_EQ(KeyboardCommandLog(), expected);
+}
+
 TEST_F(KeyboardTest, PrefixedKeysGiveTheirCodes) {
     struct Row {
         const char* name;

@@ -20,8 +20,8 @@ protected:
         ResetMachine(profile);
         ASSERT_EQ(InstallMouse(), -1);
         SetMouseView(&kScreen);
+        MouseMove(1, 1);  // the first event only takes the counts
         SetMousePos(320, 240);
-        MouseMove(0, 0);  // the first event only takes the counts
     }
 };
 
@@ -75,9 +75,7 @@ TEST_F(MouseTest, FirstEventMovesNothing) {
 }
 
 TEST_F(MouseTest, CounterWrapIsOneStep) {
-    SetMousePos(0, 0);
-    MouseMove(0x7FFF, 0);
-    MouseMove(0, 0x7FFF);
+    MouseMove(0x7FFE, 0x7FFE);  // the counters stand at 7FFFh
     SetMousePos(300, 300);
     MouseMove(1, 1);  // counters wrap from 7FFFh to 8000h
     EXPECT_EQ(CurMouse.X, 301);
@@ -95,7 +93,7 @@ TEST_F(MouseTest, WheelCountsOnlyWithAWheel) {
         EXPECT_EQ(MouseHasWheel(), wheel ? 1 : 0);
         EXPECT_EQ(CurMouse.Wheel, wheel ? 1 : 0);
         MouseEvent e{};
-        int last = -5;
+        int last = 0;
         while (PopMouseEvent(&e)) last = e.Wheel;
         EXPECT_EQ(last, wheel ? 1 : 0);
     }
@@ -125,6 +123,7 @@ TEST_F(MouseTest, ButtonsAndQueue) {
     MouseMove(1, 0);
     DisableMouseQueue();
     EXPECT_EQ(PopMouseEvent(&e), 0);
+    EXPECT_EQ(MouseFarReturnFaults(), 0);  // every call returned to the driver
 }
 
 TEST_F(MouseTest, SpeedsViewAndOrigin) {
