@@ -3,8 +3,8 @@
 // follow-ups do not lie inside it; the offsets stay offsets.
 #include "input/kbmap_internal.h"
 
+#include "graphics/byte_order.h"
 #include "graphics/checked_size.h"
-#include "imagefiles/bytes.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "input/kbmap_internal.h"
 #include "input/keyboard_internal.h"
 
-#include "imagefiles/bytes.h"
+#include "graphics/byte_order.h"
 #include "platform/dpmi.h"
 #include "platform/hardware.h"
 

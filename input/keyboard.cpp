@@ -3,8 +3,8 @@
 // the translation. Install, remove and the key-state and controller calls.
 #include "input/keyboard_internal.h"
 #include "input/timer.h"
+#include "graphics/byte_order.h"
 #include "platform/dpmi.h"
-#include "imagefiles/bytes.h"
 #include "platform/hardware.h"
 
 #include <cstring>
@@ -126,7 +126,14 @@ bool MapActive() { return GetLe32(Kbd.MapHeader + kMapActiveField) != 0; }
 using namespace kbd;
 
 int InstallKeyboard() {
-    if (Installed) RemoveKeyboard();
+    // Installed twice: start again from the handler that came before. When
+    // the vector no longer holds this handler the machine was reset under
+    // the driver, and nothing of the old install remains to undo.
+    InterruptHandler current = nullptr;
+    if (Installed && DpmiGetProtectedVector(0x09, &current) && current == &KeyboardIsr) {
+        RemoveKeyboard();
+    }
+    Installed = false;
     // A map left current from before is let go; installing starts without one.
     if (MapActive()) {
         const bool was = SaveAndDisableInterrupts();

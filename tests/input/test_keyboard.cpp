@@ -207,6 +207,17 @@ TEST_F(KeyboardTest, InstallStartsFromTheBiosWord) {
     EXPECT_TRUE(IsLocked(&CurKeyFlags, sizeof(CurKeyFlags)));
 }
 
+TEST_F(KeyboardTest, InstallAfterAMachineResetStartsAfresh) {
+    Send({0x3A, 0xBA});  // Caps Lock on
+    ResetMachine();
+    ConventionalMemory()[0x417] = KeyFlagNumLock;
+    ASSERT_EQ(InstallTimer(200), -1);
+    ASSERT_EQ(InstallKeyboard(), -1);
+    EXPECT_EQ(CurKeyFlags, KeyFlagNumLock);
+    Send({0x1E});
+    EXPECT_EQ(IsKeyDown(0x1E), 1);
+}
+
 TEST(KeyboardInstall, FailureLeavesNothingBehind) {
     for (uint16_t failing : {0x0205, 0x0204, 0x0600}) {
         SCOPED_TRACE(failing);
