@@ -106,7 +106,8 @@ int MouseFarReturnFaults();
 // Insert, Delete, CapsLock, NumLock, ScrollLock, PrintScreen, Pause, LWin,
 // RWin, Menu, KP0..KP9, KPDot, KPPlus, KPMinus, KPStar, KPSlash, KPEnter,
 // Minus, Equals, LBracket, RBracket, Semicolon, Quote, Backquote, Backslash,
-// Comma, Period, Slash (case ignored). False for an unknown name.
+// Comma, Period, Slash, Key102 (beside left Shift on 102-key keyboards)
+// (case ignored). False for an unknown name.
 bool KeyboardPress(const std::string& name);
 bool KeyboardRelease(const std::string& name);
 uint8_t KeyboardTypematic();             // last F3h argument (2Bh at reset)
