@@ -4,3 +4,7 @@
 
 #include "imagefiles/bmp.h"
 #include "imagefiles/bytes.h"
+#include "imagefiles/gif.h"
+#include "imagefiles/jpeg.h"
+#include "imagefiles/pcx.h"
+#include "imagefiles/png.h"
