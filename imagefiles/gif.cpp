@@ -11,6 +11,7 @@ namespace {
 constexpr size_t kHeaderSize = 13;
 constexpr size_t kTableSize = 768;
 constexpr size_t kDescriptorSize = 10;
+constexpr uint64_t kMaxString = 4096;  // bytes of the longest LZW string
 // A buffer must hold the header and a whole global table, present or not.
 constexpr size_t kMinMemLength = kHeaderSize + kTableSize;
 
@@ -78,6 +79,12 @@ int LoadGif(Surface* S, const uint8_t* data, size_t size, Palette* P, bool fromM
         if (fromMemory && r.Remaining() == 0) return 0;
     }
     ReadTable(table, P);
+    // A code of at least 9 bits yields at most one table string: an image
+    // larger than the rest of the data can code is refused before its
+    // surface is allocated.
+    const uint64_t codeLimit = kMaxString * (static_cast<uint64_t>(r.Remaining()) * 8 / 9 + 1);
+    if (width > 0 && height > 0 && static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > codeLimit)
+        return 0;
     if (!CreateSurface(S, width, height, 8)) return 0;
     auto* codes = static_cast<uint8_t*>(std::malloc(r.Remaining() + 1));
     if (!codes) {

@@ -15,6 +15,7 @@ constexpr int kPaletteSize = 768;
 constexpr int kTrailerSize = 1 + kPaletteSize;  // 0x0C marker and palette
 // Largest side a written header can state: xmax and ymax are read back signed.
 constexpr int kMaxSide = 32768;
+constexpr int64_t kMaxPixelsPerByte = 32;
 
 struct PcxHeader {
     uint8_t Manufacturer = 0, Version = 0, Encoding = 0, BitsPerPixel = 0;
@@ -53,6 +54,10 @@ int LoadPcx(Surface* S, const uint8_t* data, size_t size, Palette* P) {
     const int width = h.XMax - h.XMin + 1;
     const int height = h.YMax - h.YMin + 1;
     ReadPalette(data + size - kPaletteSize, P);
+    // A count byte and its value give at most 63 pixels: an image larger
+    // than its data can code is refused before anything is allocated for it.
+    if (static_cast<int64_t>(width) * height > kMaxPixelsPerByte * static_cast<int64_t>(size - kHeaderSize))
+        return 0;
     if (!CreateSurface(S, width, height, 8)) return 0;
     if (h.Encoding != 1) {
         DestroySurface(S);

@@ -15,13 +15,26 @@ constexpr png_byte kColorGrey = PNG_COLOR_TYPE_GRAY;
 constexpr png_byte kColorPalette = PNG_COLOR_TYPE_PALETTE;
 constexpr png_byte kColorRgb = PNG_COLOR_TYPE_RGB;
 
-// Row buffers for the image and a 16-bit surface of its size must both stay
-// within the int32 range that every image allocation is held to.
-bool SizeAllowed(const PngReadState& s) {
+// Inflate gives at most 1032 bytes per byte of compressed data.
+constexpr uint64_t kMaxInflateRatio = 1032;
+
+// The stored rows (a filter byte and fileRowBytes each) must fit in what the
+// file's compressed data can give, and the row buffers and a 16-bit surface
+// of the image must stay within the int32 range of every image allocation.
+bool SizeAllowed(const PngReadState& s, png_size_t fileRowBytes, uint64_t fileSize) {
     int32_t rows = 0, surface = 0;
-    return s.RowBytes > 0 && CheckedImageSize(s.RowBytes, s.Height, 1, &rows) &&
+    const uint64_t stored = (static_cast<uint64_t>(fileRowBytes) + 1) * s.Height;
+    return s.RowBytes > 0 && stored <= kMaxInflateRatio * fileSize &&
+           CheckedImageSize(s.RowBytes, s.Height, 1, &rows) &&
            CheckedImageSize(s.Width, s.Height, 2, &surface) &&
            s.RowBytes >= static_cast<png_size_t>(s.Width) * s.Channels;
+}
+
+uint64_t FileSize(FILE* f) {
+    if (std::fseek(f, 0, SEEK_END) != 0) return 0;
+    const long n = std::ftell(f);
+    std::rewind(f);
+    return n > 0 ? static_cast<uint64_t>(n) : 0;
 }
 
 void AskTransformations(PngReadState& s) {
@@ -79,6 +92,7 @@ int ReadPngFile(const char* name) {
     if (!name) return 0;
     s.File = std::fopen(name, "rb");
     if (!s.File) return 0;
+    const uint64_t fileSize = FileSize(s.File);
     if (std::fread(s.Signature, 1, 8, s.File) != 8 || png_sig_cmp(s.Signature, 0, 8) != 0) {
         FreePngReader();
         return 0;
@@ -107,11 +121,12 @@ int ReadPngFile(const char* name) {
     s.Height = png_get_image_height(s.Read, s.Info);
     s.ColorType = png_get_color_type(s.Read, s.Info);
     s.BitDepth = png_get_bit_depth(s.Read, s.Info);
+    const png_size_t fileRowBytes = png_get_rowbytes(s.Read, s.Info);
     s.InterlacePasses = png_set_interlace_handling(s.Read);
     AskTransformations(s);
     s.RowBytes = png_get_rowbytes(s.Read, s.Info);
     s.Channels = png_get_channels(s.Read, s.Info);
-    if (s.Channels < 1 || s.Channels > 4 || !SizeAllowed(s)) {
+    if (s.Channels < 1 || s.Channels > 4 || !SizeAllowed(s, fileRowBytes, fileSize)) {
         FreePngReader();
         return 0;
     }
