@@ -1,0 +1,232 @@
+#include "file_fixture.h"
+#include "graphics/graphics.h"
+#include "imagefiles/imagefiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using Sampler = std::function<uint8_t(int x, int y, int c)>;
+
+// A JPEG written through the library into memory.
+Bytes EncodeJpeg(int w, int h, int components, J_COLOR_SPACE space, int quality, const Sampler& at,
+                 bool progressive = false) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = components;
+    c.in_color_space = space;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, quality, TRUE);
+    if (progressive) jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    Bytes row(static_cast<size_t>(w * components));
+    while (c.next_scanline < c.image_height) {
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < components; ++k)
+                row[static_cast<size_t>(x * components + k)] = at(x, static_cast<int>(c.next_scanline), k);
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    Bytes b(out, out + size);
+    std::free(out);
+    return b;
+}
+
+// The same bytes decoded plainly by the library and packed to RGB565.
+std::vector<uint16_t> Reference565(const Bytes& jpeg) {
+    jpeg_decompress_struct d{};
+    jpeg_error_mgr err;
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&d, TRUE);
+    jpeg_start_decompress(&d);
+    const int n = d.output_components;
+    std::vector<uint16_t> out;
+    Bytes row(static_cast<size_t>(d.output_width) * n);
+    while (d.output_scanline < d.output_height) {
+        JSAMPROW r = row.data();
+        jpeg_read_scanlines(&d, &r, 1);
+        for (JDIMENSION x = 0; x < d.output_width; ++x) {
+            const uint8_t* p = &row[x * n];
+            out.push_back(n == 3 ? PackRgb565(p[0], p[1], p[2]) : PackRgb565(p[0], p[0], p[0]));
+        }
+    }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    return out;
+}
+
+std::vector<uint16_t> Pixels565(const Surface& s) {
+    std::vector<uint16_t> v;
+    for (int y = 0; y < s.Height; ++y) {
+        const auto* row = reinterpret_cast<const uint16_t*>(s.Pixels + y * s.Pitch);
+        v.insert(v.end(), row, row + s.Width);
+    }
+    return v;
+}
+
+uint8_t Photo(int x, int y, int c) { return static_cast<uint8_t>((x * 7 + y * 3) * (c + 1) + ((x * y) >> 3)); }
+
+struct DecodeCase {
+    const char* name;
+    int w, h, components;
+    J_COLOR_SPACE space;
+    bool progressive;
+};
+
+class JpegDecode : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(JpegDecode, MatchesThePlainLibraryDecode) {
+    const DecodeCase& c = GetParam();
+    const Bytes jpeg = EncodeJpeg(c.w, c.h, c.components, c.space, 90, Photo, c.progressive);
+    const std::vector<uint16_t> expected = Reference565(jpeg);
+    Surface s{};
+    ASSERT_EQ(LoadJpegMem(&s, jpeg.data(), static_cast<int>(jpeg.size())), 1);
+    EXPECT_EQ(s.Width, c.w);
+    EXPECT_EQ(s.Height, c.h);
+    EXPECT_EQ(s.Bpp, 16);
+    EXPECT_EQ(Pixels565(s), expected);
+    DestroySurface(&s);
+
+    TempFile file(".jpg");
+    file.Write(jpeg);
+    ASSERT_EQ(LoadJpegFile(&s, file.Path()), 1);
+    EXPECT_EQ(Pixels565(s), expected);
+    DestroySurface(&s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, JpegDecode,
+                         testing::Values(DecodeCase{"Rgb", 45, 37, 3, JCS_RGB, false},
+                                         DecodeCase{"Grey", 19, 40, 1, JCS_GRAYSCALE, false},
+                                         DecodeCase{"Progressive", 64, 33, 3, JCS_RGB, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Jpeg, GreyLevelsConvertExactly) {
+    // Three flat 8 x 8 blocks at quality 100 decode to their exact levels.
+    const uint8_t levels[3] = {0, 128, 255};
+    const Bytes jpeg = EncodeJpeg(24, 8, 1, JCS_GRAYSCALE, 100, [&](int x, int, int) { return levels[x / 8]; });
+    Surface s{};
+    ASSERT_EQ(LoadJpegMem(&s, jpeg.data(), static_cast<int>(jpeg.size())), 1);
+    const auto* row = reinterpret_cast<const uint16_t*>(s.Pixels);
+    EXPECT_EQ(row[3], 0x0000);
+    EXPECT_EQ(row[11], 0x8410);
+    EXPECT_EQ(row[19], 0xFFFF);
+    DestroySurface(&s);
+}
+
+TEST(Jpeg, RefusalsLeaveTheSurfaceEmpty) {
+    const Bytes cmyk = EncodeJpeg(16, 16, 4, JCS_CMYK, 90, Photo);
+    const Bytes junk(500, 0x5A);
+    Surface s{};
+    EXPECT_EQ(LoadJpegMem(&s, cmyk.data(), static_cast<int>(cmyk.size())), 0);
+    EXPECT_EQ(s.Pixels, nullptr);
+    EXPECT_EQ(LoadJpegMem(&s, junk.data(), static_cast<int>(junk.size())), 0);
+    EXPECT_EQ(LoadJpegMem(&s, cmyk.data(), 1), 0);
+    EXPECT_EQ(LoadJpegMem(&s, nullptr, 100), 0);
+    TempFile file(".jpg");
+    file.Write(cmyk);
+    EXPECT_EQ(LoadJpegFile(&s, file.Path()), 0);
+    file.Write(junk);
+    EXPECT_EQ(LoadJpegFile(&s, file.Path()), 0);
+    EXPECT_EQ(LoadJpegFile(&s, "/nonexistent/x.jpg"), 0);
+    EXPECT_EQ(s.Pixels, nullptr);
+    EXPECT_EQ(s.Owned, 0);
+}
+
+TEST(Jpeg, CutShortAtAnyPointIsSafe) {
+    const Bytes jpeg = EncodeJpeg(40, 24, 3, JCS_RGB, 80, Photo, true);
+    Surface s{};
+    int loaded = 0;
+    for (size_t n = 2; n < jpeg.size(); n += 5) {
+        const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<long>(n));
+        if (LoadJpegMem(&s, cut.data(), static_cast<int>(n))) {
+            // Past the headers the library fills in what is missing.
+            ++loaded;
+            EXPECT_EQ(s.Width, 40);
+            EXPECT_EQ(s.Height, 24);
+            DestroySurface(&s);
+        } else {
+            EXPECT_EQ(s.Pixels, nullptr);
+        }
+    }
+    EXPECT_GT(loaded, 0);
+}
+
+TEST(Jpeg, MarkerLongerThanTheDataEnds) {
+    // A comment segment claiming 65533 bytes right after the start of image.
+    Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xFE, 0xFF, 0xFF, 1, 2, 3};
+    Surface s{};
+    EXPECT_EQ(LoadJpegMem(&s, jpeg.data(), static_cast<int>(jpeg.size())), 0);
+}
+
+TEST(Jpeg, FrameTallerThanItsDataIsBounded) {
+    Bytes jpeg = EncodeJpeg(16, 16, 3, JCS_RGB, 90, Photo);
+    // The frame header (FFC0, length, precision, height, width) claims 300 rows.
+    for (size_t i = 0; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = 0x01;
+            jpeg[i + 6] = 0x2C;
+            break;
+        }
+    }
+    Surface s{};
+    ASSERT_EQ(LoadJpegMem(&s, jpeg.data(), static_cast<int>(jpeg.size())), 1);
+    EXPECT_EQ(s.Height, 300);
+    DestroySurface(&s);
+}
+
+TEST(Jpeg, SavedSurfaceLoadsBack) {
+    Surface s{};
+    ASSERT_EQ(CreateSurface(&s, 48, 32, 16), 1);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 48; ++x)
+            reinterpret_cast<uint16_t*>(s.Pixels + y * s.Pitch)[x] =
+                PackRgb565(static_cast<uint32_t>(x * 5), static_cast<uint32_t>(y * 7), 200);
+    TempFile file(".jpg");
+    ASSERT_EQ(SaveJpegFile(&s, file.Path(), 95), 1);
+    Surface back{};
+    ASSERT_EQ(LoadJpegFile(&back, file.Path()), 1);
+    ASSERT_EQ(back.Width, 48);
+    ASSERT_EQ(back.Height, 32);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const unsigned a = reinterpret_cast<uint16_t*>(s.Pixels + y * s.Pitch)[x];
+            const unsigned b = reinterpret_cast<uint16_t*>(back.Pixels + y * back.Pitch)[x];
+            ASSERT_NEAR(Red565(a), Red565(b), 2) << x << "," << y;
+            ASSERT_NEAR(Green565(a), Green565(b), 3) << x << "," << y;
+            ASSERT_NEAR(Blue565(a), Blue565(b), 2) << x << "," << y;
+        }
+    }
+    DestroySurface(&back);
+    DestroySurface(&s);
+}
+
+TEST(Jpeg, SaveRefusesWhatItCannotWrite) {
+    Surface s{};
+    ASSERT_EQ(CreateSurface(&s, 8, 8, 8), 1);
+    TempFile file(".jpg");
+    EXPECT_EQ(SaveJpegFile(&s, file.Path(), 90), 0);
+    EXPECT_EQ(SaveJpegFile(nullptr, file.Path(), 90), 0);
+    DestroySurface(&s);
+    ASSERT_EQ(CreateSurface(&s, 8, 8, 16), 1);
+    std::memset(s.Pixels, 0, static_cast<size_t>(s.Size));
+    EXPECT_EQ(SaveJpegFile(&s, "/nonexistent/dir/x.jpg", 90), 0);
+    EXPECT_EQ(SaveJpegFile(&s, "/dev/full", 90), 0);
+    DestroySurface(&s);
+}
+
+}  // namespace
