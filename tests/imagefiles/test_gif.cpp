@@ -1,78 +1,12 @@
 #include "file_fixture.h"
+#include "lzw_encoder.h"
 #include "imagefiles/imagefiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
-#include <utility>
 
 namespace {
-
-// A GIF LZW encoder with 8-bit roots: codes least significant bit first,
-// 9 bits after each clear, one bit more whenever the next code no longer
-// fits, and a table that stops growing at 4096 entries. clearEvery > 0
-// sends a clear code after that many data codes.
-class LzwEncoder {
-public:
-    explicit LzwEncoder(int clearEvery = 0) : clearEvery_(clearEvery) {}
-
-    Bytes Encode(const Bytes& data) {
-        Put(256);
-        Reset();
-        int w = -1;
-        for (uint8_t c : data) {
-            if (w < 0) {
-                w = c;
-                continue;
-            }
-            auto it = table_.find({w, c});
-            if (it != table_.end()) {
-                w = it->second;
-                continue;
-            }
-            Emit(w);
-            if (next_ < 4096) table_[{w, c}] = next_++;
-            if (clearEvery_ && ++sinceClear_ == clearEvery_) {
-                sinceClear_ = 0;
-                Put(256);
-                Reset();
-            }
-            w = c;
-        }
-        if (w >= 0) Emit(w);
-        Put(257);
-        if (count_) out_.push_back(static_cast<uint8_t>(bits_));
-        return out_;
-    }
-    int MaxSize() const { return maxSize_; }
-
-private:
-    void Reset() {
-        table_.clear();
-        next_ = 258;
-        size_ = 9;
-    }
-    void Put(int code) {
-        bits_ |= static_cast<uint32_t>(code) << count_;
-        count_ += size_;
-        while (count_ >= 8) {
-            out_.push_back(static_cast<uint8_t>(bits_));
-            bits_ >>= 8;
-            count_ -= 8;
-        }
-    }
-    void Emit(int code) {
-        Put(code);
-        if (next_ >= (1 << size_) && size_ < 12) ++size_;
-        if (size_ > maxSize_) maxSize_ = size_;
-    }
-    std::map<std::pair<int, int>, int> table_;
-    int next_ = 258, size_ = 9, maxSize_ = 9, clearEvery_, sinceClear_ = 0;
-    uint32_t bits_ = 0;
-    int count_ = 0;
-    Bytes out_;
-};
 
 // Bytes with enough repetition for long strings and enough variety to fill
 // the table: a small linear congruential walk over a few symbols.

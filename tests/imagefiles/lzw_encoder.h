@@ -1,0 +1,79 @@
+// A GIF LZW encoder with 8-bit roots, for building code streams in the tests
+// and the benchmarks: codes least significant bit first, 9 bits after each
+// clear, one bit more whenever the next code no longer fits, and a table that
+// stops growing at 4096 entries. clearEvery > 0 sends a clear code after
+// that many data codes; clearWhenFull sends one when the table is full.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class LzwEncoder {
+public:
+    explicit LzwEncoder(int clearEvery = 0, bool clearWhenFull = false)
+        : clearEvery_(clearEvery), clearWhenFull_(clearWhenFull), table_(4096 * 256, 0) {}
+
+    std::vector<uint8_t> Encode(const std::vector<uint8_t>& data) {
+        out_.clear();
+        out_.reserve(data.size() / 2);
+        Put(256);
+        Reset();
+        int w = -1;
+        for (uint8_t c : data) {
+            if (w < 0) {
+                w = c;
+                continue;
+            }
+            const uint32_t e = table_[static_cast<size_t>(w) * 256 + c];
+            if ((e >> 16) == generation_) {
+                w = static_cast<int>(e & 0xFFFF);
+                continue;
+            }
+            Emit(w);
+            if (next_ < 4096) table_[static_cast<size_t>(w) * 256 + c] = (generation_ << 16) | next_++;
+            if ((clearEvery_ && ++sinceClear_ == clearEvery_) || (clearWhenFull_ && next_ == 4096)) {
+                sinceClear_ = 0;
+                Put(256);
+                Reset();
+            }
+            w = c;
+        }
+        if (w >= 0) Emit(w);
+        Put(257);
+        if (count_) out_.push_back(static_cast<uint8_t>(bits_));
+        bits_ = 0;
+        count_ = 0;
+        return out_;
+    }
+    int MaxSize() const { return maxSize_; }
+
+private:
+    void Reset() {
+        ++generation_;
+        next_ = 258;
+        size_ = 9;
+    }
+    void Put(uint32_t code) {
+        bits_ |= code << count_;
+        count_ += size_;
+        while (count_ >= 8) {
+            out_.push_back(static_cast<uint8_t>(bits_));
+            bits_ >>= 8;
+            count_ -= 8;
+        }
+    }
+    void Emit(int code) {
+        Put(static_cast<uint32_t>(code));
+        if (next_ >= (1u << size_) && size_ < 12) ++size_;
+        if (static_cast<int>(size_) > maxSize_) maxSize_ = static_cast<int>(size_);
+    }
+
+    int clearEvery_;
+    bool clearWhenFull_;
+    std::vector<uint32_t> table_;  // (generation << 16) | code, by prefix x 256 + byte
+    uint32_t generation_ = 0, next_ = 258, size_ = 9;
+    int maxSize_ = 9, sinceClear_ = 0;
+    uint32_t bits_ = 0;
+    int count_ = 0;
+    std::vector<uint8_t> out_;
+};
