@@ -1,0 +1,196 @@
+// Image loading speed on large images. The JPEG loader runs beside a plain
+// decode of the same file with the same library into an RGB buffer, in the
+// same iterations, and reports the ratio; PNG and GIF report throughput.
+#include "graphics/graphics.h"
+#include "imagefiles/imagefiles.h"
+#include "tests/imagefiles/lzw_encoder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 4000, kH = 3000;
+
+std::string TempPath(const char* suffix) {
+    return "/tmp/zolt_bench_" + std::to_string(getpid()) + suffix;
+}
+
+// A photograph-like picture: smooth shading, a few hard edges and sensor noise.
+std::vector<uint8_t> PhotoRgb() {
+    std::vector<uint8_t> rgb(static_cast<size_t>(kW) * kH * 3);
+    uint32_t seed = 12345;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = static_cast<int>((seed >> 24) & 15) - 8;
+            const bool edge = ((x / 300) + (y / 220)) % 3 == 0;
+            const int base[3] = {(x * 255) / kW, (y * 255) / kH, ((x + y) * 127) / (kW + kH) + (edge ? 90 : 20)};
+            for (int c = 0; c < 3; ++c) {
+                int v = base[c] + noise + (edge ? 40 : 0);
+                rgb[(static_cast<size_t>(y) * kW + x) * 3 + c] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+            }
+        }
+    }
+    return rgb;
+}
+
+void WriteJpeg(const std::string& path, const std::vector<uint8_t>& rgb) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, f);
+    c.image_width = kW;
+    c.image_height = kH;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 90, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW r = const_cast<uint8_t*>(&rgb[static_cast<size_t>(c.next_scanline) * kW * 3]);
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::fclose(f);
+}
+
+void WritePng(const std::string& path, const std::vector<uint8_t>& rgb) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_compression_level(png, 3);
+    png_set_IHDR(png, info, kW, kH, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < kH; ++y) png_write_row(png, &rgb[static_cast<size_t>(y) * kW * 3]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+void WriteGif(const std::string& path, const std::vector<uint8_t>& rgb) {
+    std::vector<uint8_t> b = {'G', 'I', 'F', '8', '9', 'a', kW & 0xFF, kW >> 8, kH & 0xFF, kH >> 8, 0x87, 0, 0};
+    for (int i = 0; i < 256; ++i) b.insert(b.end(), {static_cast<uint8_t>(i & 0xE0), static_cast<uint8_t>((i & 0x1C) << 3),
+                                                     static_cast<uint8_t>((i & 3) << 6)});
+    b.insert(b.end(), {',', 0, 0, 0, 0, kW & 0xFF, kW >> 8, kH & 0xFF, kH >> 8, 0, 8});
+    // 3-3-2 colour indices of the picture, with its noise: a typical dithered GIF.
+    std::vector<uint8_t> idx(static_cast<size_t>(kW) * kH);
+    for (size_t i = 0; i < idx.size(); ++i)
+        idx[i] = static_cast<uint8_t>((rgb[3 * i] & 0xE0) | ((rgb[3 * i + 1] >> 3) & 0x1C) | (rgb[3 * i + 2] >> 6));
+    const std::vector<uint8_t> codes = LzwEncoder(0, true).Encode(idx);
+    for (size_t i = 0; i < codes.size(); i += 255) {
+        const size_t n = std::min<size_t>(255, codes.size() - i);
+        b.push_back(static_cast<uint8_t>(n));
+        b.insert(b.end(), codes.begin() + static_cast<long>(i), codes.begin() + static_cast<long>(i + n));
+    }
+    b.push_back(0);
+    b.push_back(';');
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(b.data(), 1, b.size(), f);
+    std::fclose(f);
+}
+
+struct Files {
+    std::string jpeg = TempPath(".jpg"), png = TempPath(".png"), gif = TempPath(".gif");
+    Files() {
+        const std::vector<uint8_t> rgb = PhotoRgb();
+        WriteJpeg(jpeg, rgb);
+        WritePng(png, rgb);
+        WriteGif(gif, rgb);
+    }
+    ~Files() {
+        std::remove(jpeg.c_str());
+        std::remove(png.c_str());
+        std::remove(gif.c_str());
+    }
+};
+
+const Files& TheFiles() {
+    static Files files;
+    return files;
+}
+
+// The plain library decode: the file into a whole RGB buffer, row batches
+// straight into place.
+void PlainJpegDecode(const char* path) {
+    FILE* f = std::fopen(path, "rb");
+    jpeg_decompress_struct d{};
+    jpeg_error_mgr err;
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_stdio_src(&d, f);
+    jpeg_read_header(&d, TRUE);
+    jpeg_start_decompress(&d);
+    const size_t stride = static_cast<size_t>(d.output_width) * d.output_components;
+    auto* rgb = static_cast<uint8_t*>(std::malloc(stride * d.output_height));
+    while (d.output_scanline < d.output_height) {
+        JSAMPROW rows[16];
+        for (int i = 0; i < 16; ++i)
+            rows[i] = rgb + stride * std::min<JDIMENSION>(d.output_scanline + i, d.output_height - 1);
+        jpeg_read_scanlines(&d, rows, 16);
+    }
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    std::fclose(f);
+    benchmark::DoNotOptimize(rgb[stride * 7 + 5]);
+    std::free(rgb);
+}
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+void BM_LoadJpegFileVsPlainDecode(benchmark::State& state) {
+    const char* path = TheFiles().jpeg.c_str();
+    double load = 0, plain = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Surface s{};
+        if (!LoadJpegFile(&s, path)) state.SkipWithError("load failed");
+        DestroySurface(&s);
+        const auto t1 = std::chrono::steady_clock::now();
+        PlainJpegDecode(path);
+        const auto t2 = std::chrono::steady_clock::now();
+        load += Seconds(t0, t1);
+        plain += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    state.counters["plain_ms"] = plain * 1000 / static_cast<double>(state.iterations());
+    state.counters["load_ms"] = load * 1000 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = load / plain;
+}
+BENCHMARK(BM_LoadJpegFileVsPlainDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+template <int (*Load)(Surface*, const char*)>
+void LoadThroughput(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        Surface s{};
+        if (!Load(&s, path.c_str())) state.SkipWithError("load failed");
+        DestroySurface(&s);
+    }
+    state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(kW) * kH / 1e6 *
+                                                        static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+
+int LoadGif8(Surface* s, const char* name) {
+    static Palette p;
+    return LoadGifFile(s, name, &p);
+}
+
+void BM_LoadPngFile(benchmark::State& state) { LoadThroughput<LoadPngFile>(state, TheFiles().png); }
+void BM_LoadGifFile(benchmark::State& state) { LoadThroughput<LoadGif8>(state, TheFiles().gif); }
+BENCHMARK(BM_LoadPngFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGifFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
