@@ -98,13 +98,16 @@ int LoadGif(Surface* S, const uint8_t* data, size_t size, Palette* P, bool fromM
     return 1;
 }
 
+// Files that do not start like a GIF are not read any further.
+bool GifHead(const uint8_t* head, size_t n) { return n >= 4 && std::memcmp(head, "GIF8", 4) == 0; }
+
 }  // namespace
 
 int LoadGifFile(Surface* S, const char* name, Palette* P) {
     if (S) DetachSurface(S);
     uint8_t* data = nullptr;
     size_t size = 0;
-    if (!ReadWholeFile(name, &data, &size)) return 0;
+    if (!ReadWholeFile(name, &data, &size, GifHead)) return 0;
     const int result = LoadGif(S, data, size, P, false);
     std::free(data);
     return result;

@@ -106,13 +106,18 @@ void BuildTrailer(const Palette* P, uint8_t* t) {
     }
 }
 
+// Files whose first bytes are not a PCX header of 8 bits are not read further.
+bool PcxHead(const uint8_t* head, size_t n) {
+    return n >= 4 && head[0] == 10 && static_cast<int8_t>(head[1]) > 4 && head[3] == 8;
+}
+
 }  // namespace
 
 int LoadPcxFile(Surface* S, const char* name, Palette* P) {
     if (S) DetachSurface(S);
     uint8_t* data = nullptr;
     size_t size = 0;
-    if (!ReadWholeFile(name, &data, &size)) return 0;
+    if (!ReadWholeFile(name, &data, &size, PcxHead)) return 0;
     const int result = LoadPcx(S, data, size, P);
     std::free(data);
     return result;

@@ -5,7 +5,11 @@
 
 namespace {
 
-bool ReadOpenFile(FILE* f, uint8_t** data, size_t* size) {
+bool ReadOpenFile(FILE* f, uint8_t** data, size_t* size, FileHeadCheck accept) {
+    if (accept) {
+        uint8_t head[kFileHeadBytes];
+        if (!accept(head, std::fread(head, 1, sizeof head, f))) return false;
+    }
     if (std::fseek(f, 0, SEEK_END) != 0) return false;
     const long end = std::ftell(f);
     if (end < 0 || end > INT32_MAX || std::fseek(f, 0, SEEK_SET) != 0) return false;
@@ -20,13 +24,13 @@ bool ReadOpenFile(FILE* f, uint8_t** data, size_t* size) {
 
 }  // namespace
 
-bool ReadWholeFile(const char* name, uint8_t** data, size_t* size) {
+bool ReadWholeFile(const char* name, uint8_t** data, size_t* size, FileHeadCheck accept) {
     *data = nullptr;
     *size = 0;
     if (!name) return false;
     FILE* f = std::fopen(name, "rb");
     if (!f) return false;
-    const bool ok = ReadOpenFile(f, data, size);
+    const bool ok = ReadOpenFile(f, data, size, accept);
     std::fclose(f);
     return ok;
 }

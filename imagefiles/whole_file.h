@@ -5,8 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
-// Opens name ("rb") and reads all of it into a new malloc block (freed by the
-// caller with free) of *size bytes. False, with nothing allocated, when the
-// file cannot be opened, its length exceeds the int32 range or the memory is
-// not there.
-bool ReadWholeFile(const char* name, uint8_t** data, size_t* size);
+// Looks at the first bytes of a file (at most kFileHeadBytes, fewer when the
+// file is shorter) and tells whether the reader wants the rest.
+using FileHeadCheck = bool (*)(const uint8_t* head, size_t n);
+constexpr size_t kFileHeadBytes = 16;
+
+// Opens name ("rb") and reads all of it into a new malloc block (freed by
+// the caller with free) of *size bytes. False, with nothing allocated, when
+// the file cannot be opened, its head is refused by accept (when given), its
+// length exceeds the int32 range or the memory is not there.
+bool ReadWholeFile(const char* name, uint8_t** data, size_t* size, FileHeadCheck accept = nullptr);
