@@ -121,8 +121,9 @@ const Files& TheFiles() {
 }
 
 // The plain library decode: the file into a whole RGB buffer, row batches
-// straight into place.
-void PlainJpegDecode(const char* path) {
+// straight into place. With a buffer given it is reused, else a new one is
+// allocated as a loader would.
+void PlainJpegDecode(const char* path, uint8_t* reuse = nullptr) {
     FILE* f = std::fopen(path, "rb");
     jpeg_decompress_struct d{};
     jpeg_error_mgr err;
@@ -132,7 +133,7 @@ void PlainJpegDecode(const char* path) {
     jpeg_read_header(&d, TRUE);
     jpeg_start_decompress(&d);
     const size_t stride = static_cast<size_t>(d.output_width) * d.output_components;
-    auto* rgb = static_cast<uint8_t*>(std::malloc(stride * d.output_height));
+    auto* rgb = reuse ? reuse : static_cast<uint8_t*>(std::malloc(stride * d.output_height));
     while (d.output_scanline < d.output_height) {
         JSAMPROW rows[16];
         for (int i = 0; i < 16; ++i)
@@ -143,7 +144,7 @@ void PlainJpegDecode(const char* path) {
     jpeg_destroy_decompress(&d);
     std::fclose(f);
     benchmark::DoNotOptimize(rgb[stride * 7 + 5]);
-    std::free(rgb);
+    if (!reuse) std::free(rgb);
 }
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
@@ -152,7 +153,8 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 
 void BM_LoadJpegFileVsPlainDecode(benchmark::State& state) {
     const char* path = TheFiles().jpeg.c_str();
-    double load = 0, plain = 0;
+    std::vector<uint8_t> kept(static_cast<size_t>(kW) * kH * 3, 1);
+    double load = 0, plain = 0, plainKept = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         Surface s{};
@@ -161,13 +163,19 @@ void BM_LoadJpegFileVsPlainDecode(benchmark::State& state) {
         const auto t1 = std::chrono::steady_clock::now();
         PlainJpegDecode(path);
         const auto t2 = std::chrono::steady_clock::now();
+        PlainJpegDecode(path, kept.data());
+        const auto t3 = std::chrono::steady_clock::now();
         load += Seconds(t0, t1);
         plain += Seconds(t1, t2);
+        plainKept += Seconds(t2, t3);
         state.SetIterationTime(Seconds(t0, t1));
     }
-    state.counters["plain_ms"] = plain * 1000 / static_cast<double>(state.iterations());
-    state.counters["load_ms"] = load * 1000 / static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = load * 1000 / n;
+    state.counters["plain_ms"] = plain * 1000 / n;
     state.counters["ratio"] = load / plain;
+    // Against a decode into an RGB buffer that is already mapped.
+    state.counters["ratio_kept"] = load / plainKept;
 }
 BENCHMARK(BM_LoadJpegFileVsPlainDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
