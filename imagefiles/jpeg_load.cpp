@@ -1,6 +1,6 @@
 #include "imagefiles/jpeg.h"
 
-#include "imagefiles/bytes.h"
+#include "imagefiles/rgb565_rows.h"
 
 #include <csetjmp>
 #include <cstdint>
@@ -10,33 +10,6 @@ namespace {
 // Scanlines asked of the library per call; the batch is converted while it
 // is still in the cache.
 constexpr int kBatchRows = 16;
-
-uint16_t Pack565(unsigned r, unsigned g, unsigned b) {
-    return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
-}
-
-// Four pixels at a time from three little-endian words (R0 G0 B0 R1 | G1 B1
-// R2 G2 | B2 R3 G3 B3), each channel cut to its bits in place; the rest one
-// by one.
-void RgbRowTo565(const JSAMPLE* in, uint16_t* out, int width) {
-    int x = 0;
-    for (; x + 4 <= width; x += 4, in += 12) {
-        const uint32_t w0 = GetLe32(in), w1 = GetLe32(in + 4), w2 = GetLe32(in + 8);
-        const uint32_t p0 = ((w0 & 0xF8) << 8) | ((w0 >> 5) & 0x7E0) | ((w0 >> 19) & 0x1F);
-        const uint32_t p1 = ((w0 >> 16) & 0xF800) | ((w1 << 3) & 0x7E0) | ((w1 >> 11) & 0x1F);
-        const uint32_t p2 = ((w1 >> 8) & 0xF800) | ((w1 >> 21) & 0x7E0) | ((w2 >> 3) & 0x1F);
-        const uint32_t p3 = (w2 & 0xF800) | ((w2 >> 13) & 0x7E0) | (w2 >> 27);
-        out[x] = static_cast<uint16_t>(p0);
-        out[x + 1] = static_cast<uint16_t>(p1);
-        out[x + 2] = static_cast<uint16_t>(p2);
-        out[x + 3] = static_cast<uint16_t>(p3);
-    }
-    for (; x < width; ++x, in += 3) out[x] = Pack565(in[0], in[1], in[2]);
-}
-
-void GreyRowTo565(const JSAMPLE* in, uint16_t* out, int width) {
-    for (int x = 0; x < width; ++x) out[x] = Pack565(in[x], in[x], in[x]);
-}
 
 uint16_t* SurfaceRow(const Surface* S, JDIMENSION k) {
     return reinterpret_cast<uint16_t*>(S->Pixels + static_cast<size_t>(k) * S->Pitch);

@@ -2,6 +2,7 @@
 
 #include "graphics/checked_size.h"
 #include "graphics/pixel.h"
+#include "imagefiles/rgb565_rows.h"
 
 #include <csetjmp>
 #include <cstdlib>
@@ -64,9 +65,9 @@ void ConvertRowOf(const png_byte* in, uint16_t* out, png_uint_32 width) {
 
 void ConvertRow(const png_byte* in, uint16_t* out, png_uint_32 width, int channels) {
     switch (channels) {
-        case 1: ConvertRowOf<1>(in, out, width); break;
+        case 1: GreyRowTo565(in, out, static_cast<int>(width)); break;
         case 2: ConvertRowOf<2>(in, out, width); break;
-        case 3: ConvertRowOf<3>(in, out, width); break;
+        case 3: RgbRowTo565(in, out, static_cast<int>(width)); break;
         default: ConvertRowOf<4>(in, out, width); break;
     }
 }
