@@ -65,7 +65,8 @@ int LoadPcx(Surface* S, const uint8_t* data, size_t size, Palette* P) {
     }
     // Pixels the data does not reach stay 0.
     std::memset(S->Pixels, 0, static_cast<size_t>(S->Size));
-    RleDecode(data + kHeaderSize, static_cast<int>(size - kHeaderSize), S->Pixels, S->Size);
+    const size_t coded = size - kHeaderSize;
+    RleDecode(data + kHeaderSize, coded > INT32_MAX ? INT32_MAX : static_cast<int>(coded), S->Pixels, S->Size);
     return 1;
 }
 
@@ -123,9 +124,8 @@ int LoadPcxFile(Surface* S, const char* name, Palette* P) {
     return result;
 }
 
-int LoadPcxMem(Surface* S, const unsigned char* buffer, Palette* P, int length) {
-    if (length < 0) length = 0;
-    return LoadPcx(S, buffer, static_cast<size_t>(length), P);
+int LoadPcxMem(Surface* S, const unsigned char* buffer, Palette* P, unsigned length) {
+    return LoadPcx(S, buffer, length, P);
 }
 
 int GetPcxMemSize(const Surface* S) {

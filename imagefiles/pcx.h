@@ -7,7 +7,7 @@
 
 // Readers: a new 8-bit surface and the palette; 1 on success, 0 with S empty.
 int LoadPcxFile(Surface* S, const char* name, Palette* P);
-int LoadPcxMem(Surface* S, const unsigned char* buffer, Palette* P, int length);
+int LoadPcxMem(Surface* S, const unsigned char* buffer, Palette* P, unsigned length);
 
 // Writers of an 8-bit surface; 0 for any other surface. SavePcxMem writes
 // GetPcxMemSize(S) bytes into out.

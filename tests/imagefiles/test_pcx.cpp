@@ -126,7 +126,7 @@ TEST(PcxFiles, MemoryAndFileWritersRoundTrip) {
     Surface back{};
     Palette got{};
     got.Entries[9].Unused = 0x77;
-    ASSERT_EQ(LoadPcxMem(&back, mem.data(), &got, static_cast<int>(mem.size())), 1);
+    ASSERT_EQ(LoadPcxMem(&back, mem.data(), &got, static_cast<unsigned>(mem.size())), 1);
     ExpectSameImage(img, back);
     ExpectSameColours(pal, got);
     EXPECT_EQ(got.Entries[9].Unused, 0x77);  // the fourth byte is left alone
@@ -177,7 +177,7 @@ TEST_P(PcxHeaderRefusal, LeavesSurfaceEmpty) {
     std::copy(GetParam().value.begin(), GetParam().value.end(), mem.begin() + GetParam().offset);
     Surface s{};
     Palette p{};
-    EXPECT_EQ(LoadPcxMem(&s, mem.data(), &p, static_cast<int>(mem.size())), 0);
+    EXPECT_EQ(LoadPcxMem(&s, mem.data(), &p, static_cast<unsigned>(mem.size())), 0);
     EXPECT_EQ(s.Pixels, nullptr);
     EXPECT_EQ(s.Owned, 0);
 }
@@ -199,12 +199,11 @@ TEST(PcxFiles, ShortOrMissingInputIsRefused) {
     Surface s{};
     Palette p{};
     EXPECT_EQ(LoadPcxMem(&s, nullptr, &p, 5000), 0);
-    EXPECT_EQ(LoadPcxMem(&s, mem.data(), &p, -1), 0);
     // Every cut below the header and palette is refused; longer cuts load
     // with the pixels that were there.
     for (size_t n = 0; n < mem.size(); n += 7) {
         Bytes cut(mem.begin(), mem.begin() + static_cast<long>(n));
-        const int r = LoadPcxMem(&s, cut.data(), &p, static_cast<int>(n));
+        const int r = LoadPcxMem(&s, cut.data(), &p, static_cast<unsigned>(n));
         EXPECT_EQ(r, n >= 896 ? 1 : 0) << n;
         DestroySurface(&s);
     }
