@@ -6,15 +6,18 @@
 #include "graphics/surface.h"
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 
 #include <jpeglib.h>
 
 // The library's standard error manager followed by the recovery point that
-// JpegErrorExit jumps to.
+// JpegErrorExit jumps to, and the size of the compressed data when it is
+// known (0 when not), which bounds the image size DecodeJpeg accepts.
 struct JpegErrorRecord {
     jpeg_error_mgr Manager;
     jmp_buf Recovery;
+    uint64_t DataBytes;
 };
 
 // Decode into a new 16-bit RGB565 surface; 1 on success, 0 with S empty.
@@ -29,7 +32,7 @@ void SetJpegMemSource(j_decompress_ptr cinfo, const unsigned char* buffer, int s
 // Reads the header and the image of a decompressor whose error manager is a
 // JpegErrorRecord with its recovery point set and whose source is set, into
 // a new 16-bit surface. Always destroys the decompressor. Only 1- and
-// 3-component images are taken.
+// 3-component images are taken, and none far larger than DataBytes can code.
 int DecodeJpeg(Surface* S, j_decompress_ptr cinfo);
 
 // Encodes a 16-bit surface as a baseline JPEG file; 0 for any other surface.

@@ -15,11 +15,29 @@ uint16_t* SurfaceRow(const Surface* S, JDIMENSION k) {
     return reinterpret_cast<uint16_t*>(S->Pixels + static_cast<size_t>(k) * S->Pitch);
 }
 
+// Huffman-coded data needs at least one bit per 8 x 8 block and component,
+// so no real image has more than 512 pixels per byte of data; the limit
+// leaves room for arithmetic coding. A header that claims far more is a lie
+// that would make the library and the surface allocate for nothing.
+constexpr uint64_t kMaxPixelsPerByte = 4096;
+
+bool CodableSize(const JpegErrorRecord* err, uint64_t width, uint64_t height) {
+    return err->DataBytes == 0 || width * height <= kMaxPixelsPerByte * err->DataBytes;
+}
+
 // The loaders' shared frame: the decompressor with its error record. The
 // caller fills the source between Prepare and DecodeJpeg.
-void PrepareDecompressor(jpeg_decompress_struct* cinfo, JpegErrorRecord* err) {
+void PrepareDecompressor(jpeg_decompress_struct* cinfo, JpegErrorRecord* err, uint64_t dataBytes) {
     cinfo->err = jpeg_std_error(&err->Manager);
     err->Manager.error_exit = JpegErrorExit;
+    err->DataBytes = dataBytes;
+}
+
+uint64_t FileSize(FILE* f) {
+    if (std::fseek(f, 0, SEEK_END) != 0) return 0;
+    const long n = std::ftell(f);
+    std::rewind(f);
+    return n > 0 ? static_cast<uint64_t>(n) : 0;
 }
 
 }  // namespace
@@ -29,7 +47,9 @@ int DecodeJpeg(Surface* S, j_decompress_ptr cinfo) {
     const int width = static_cast<int>(cinfo->image_width);
     const int height = static_cast<int>(cinfo->image_height);
     const int components = cinfo->num_components;
-    if (width <= 0 || height <= 0 || (components != 1 && components != 3)) {
+    if (width <= 0 || height <= 0 || (components != 1 && components != 3) ||
+        !CodableSize(reinterpret_cast<const JpegErrorRecord*>(cinfo->err), cinfo->image_width,
+                     cinfo->image_height)) {
         jpeg_destroy_decompress(cinfo);
         return 0;
     }
@@ -76,8 +96,8 @@ int LoadJpegFile(Surface* S, const char* name) {
     FILE* f = std::fopen(name, "rb");
     if (!f) return 0;
     jpeg_decompress_struct cinfo{};
-    JpegErrorRecord err;
-    PrepareDecompressor(&cinfo, &err);
+    JpegErrorRecord err{};
+    PrepareDecompressor(&cinfo, &err, FileSize(f));
     if (setjmp(err.Recovery)) {
         jpeg_destroy_decompress(&cinfo);
         DestroySurface(S);
@@ -96,8 +116,8 @@ int LoadJpegMem(Surface* S, const unsigned char* buffer, int size) {
     DetachSurface(S);
     if (!buffer || size <= 1) return 0;
     jpeg_decompress_struct cinfo{};
-    JpegErrorRecord err;
-    PrepareDecompressor(&cinfo, &err);
+    JpegErrorRecord err{};
+    PrepareDecompressor(&cinfo, &err, static_cast<uint64_t>(size));
     if (setjmp(err.Recovery)) {
         jpeg_destroy_decompress(&cinfo);
         DestroySurface(S);

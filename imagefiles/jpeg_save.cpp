@@ -27,7 +27,7 @@ int SaveJpegFile(const Surface* S, const char* name, int quality) {
         return 0;
     }
     jpeg_compress_struct cinfo{};
-    JpegErrorRecord err;
+    JpegErrorRecord err{};
     cinfo.err = jpeg_std_error(&err.Manager);
     err.Manager.error_exit = JpegErrorExit;
     if (setjmp(err.Recovery)) {

@@ -173,20 +173,36 @@ TEST(Jpeg, MarkerLongerThanTheDataEnds) {
     EXPECT_EQ(LoadJpegMem(&s, jpeg.data(), static_cast<int>(jpeg.size())), 0);
 }
 
-TEST(Jpeg, FrameTallerThanItsDataIsBounded) {
+// A 16 x 16 image whose frame header (FFC0, length, precision, height,
+// width) claims another size.
+Bytes LyingFrame(uint16_t height, uint16_t width) {
     Bytes jpeg = EncodeJpeg(16, 16, 3, JCS_RGB, 90, Photo);
-    // The frame header (FFC0, length, precision, height, width) claims 300 rows.
     for (size_t i = 0; i + 9 < jpeg.size(); ++i) {
         if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-            jpeg[i + 5] = 0x01;
-            jpeg[i + 6] = 0x2C;
+            jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<uint8_t>(height);
+            jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<uint8_t>(width);
             break;
         }
     }
+    return jpeg;
+}
+
+TEST(Jpeg, FrameLargerThanItsData) {
+    // A few more rows than coded: the library fills them in.
+    const Bytes taller = LyingFrame(300, 16);
     Surface s{};
-    ASSERT_EQ(LoadJpegMem(&s, jpeg.data(), static_cast<int>(jpeg.size())), 1);
+    ASSERT_EQ(LoadJpegMem(&s, taller.data(), static_cast<int>(taller.size())), 1);
     EXPECT_EQ(s.Height, 300);
     DestroySurface(&s);
+    // Far more pixels than the data could ever code: refused up front.
+    const Bytes huge = LyingFrame(60000, 9000);
+    EXPECT_EQ(LoadJpegMem(&s, huge.data(), static_cast<int>(huge.size())), 0);
+    TempFile file(".jpg");
+    file.Write(huge);
+    EXPECT_EQ(LoadJpegFile(&s, file.Path()), 0);
+    EXPECT_EQ(s.Pixels, nullptr);
 }
 
 TEST(Jpeg, SavedSurfaceLoadsBack) {
