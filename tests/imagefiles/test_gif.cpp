@@ -115,7 +115,7 @@ TEST(Lzw, EveryTruncationDecodesAPrefix) {
 // A GIF built in memory: header, optional global table, optional graphic
 // control extension, the image descriptor, optional local table, the code
 // size byte and the codes in sub-blocks of up to 255 bytes.
-struct GifSpec {
+struct GifLayout {
     int width = 5, height = 4;
     uint8_t screenFlags = 0x87;  // global table of 256 entries
     bool control = false;
@@ -129,7 +129,7 @@ Bytes Table(uint8_t seed) {
     return t;
 }
 
-Bytes BuildGif(const GifSpec& g) {
+Bytes BuildGif(const GifLayout& g) {
     Bytes b = {'G', 'I', 'F', '8', '9', 'a', 0, 1, 0, 1, g.screenFlags, 0, 0};
     if (g.screenFlags & 0x80) {
         const Bytes t = Table(1);
@@ -155,7 +155,7 @@ Bytes BuildGif(const GifSpec& g) {
     return b;
 }
 
-void ExpectImage(const Surface& s, const GifSpec& g) {
+void ExpectImage(const Surface& s, const GifLayout& g) {
     ASSERT_EQ(s.Width, g.width);
     ASSERT_EQ(s.Height, g.height);
     ASSERT_EQ(s.Bpp, 8);
@@ -172,7 +172,7 @@ void ExpectTable(const Palette& p, uint8_t seed) {
 }
 
 TEST(GifFiles, LoadsFromFileAndMemory) {
-    GifSpec g;
+    GifLayout g;
     g.width = 300;
     g.height = 40;
     g.control = true;
@@ -195,7 +195,7 @@ TEST(GifFiles, LoadsFromFileAndMemory) {
 }
 
 TEST(GifFiles, LocalTableReplacesGlobal) {
-    GifSpec g;
+    GifLayout g;
     g.local = true;
     g.pixels = Pattern(20, 3);
     const Bytes gif = BuildGif(g);
@@ -207,7 +207,7 @@ TEST(GifFiles, LocalTableReplacesGlobal) {
 }
 
 TEST(GifFiles, WithoutAnyTableThePaletteIsBlack) {
-    GifSpec g;
+    GifLayout g;
     g.screenFlags = 0x07;
     g.pixels = Pattern(20, 3);
     const Bytes gif = BuildGif(g);
@@ -228,11 +228,11 @@ TEST(GifFiles, WithoutAnyTableThePaletteIsBlack) {
 
 struct RefusalCase {
     const char* name;
-    GifSpec spec;
+    GifLayout layout;
 };
 
-GifSpec Spec(int w, int h, uint8_t flags = 0x87) {
-    GifSpec g;
+GifLayout Layout(int w, int h, uint8_t flags = 0x87) {
+    GifLayout g;
     g.width = w;
     g.height = h;
     g.screenFlags = flags;
@@ -243,7 +243,7 @@ GifSpec Spec(int w, int h, uint8_t flags = 0x87) {
 class GifRefusal : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(GifRefusal, GivesZeroAndAnEmptySurface) {
-    const Bytes gif = BuildGif(GetParam().spec);
+    const Bytes gif = BuildGif(GetParam().layout);
     Surface s{};
     Palette p{};
     EXPECT_EQ(LoadGifMem(&s, gif.data(), &p, static_cast<unsigned>(gif.size())), 0);
@@ -256,15 +256,15 @@ TEST_P(GifRefusal, GivesZeroAndAnEmptySurface) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, GifRefusal,
-    testing::Values(RefusalCase{"Table16", Spec(4, 4, 0x83)}, RefusalCase{"Table128", Spec(4, 4, 0x86)},
-                    RefusalCase{"OneColumn", Spec(1, 9)}, RefusalCase{"OneRow", Spec(9, 1)},
-                    RefusalCase{"NegativeWidth", Spec(-20, 4)},
+    testing::Values(RefusalCase{"Table16", Layout(4, 4, 0x83)}, RefusalCase{"Table128", Layout(4, 4, 0x86)},
+                    RefusalCase{"OneColumn", Layout(1, 9)}, RefusalCase{"OneRow", Layout(9, 1)},
+                    RefusalCase{"NegativeWidth", Layout(-20, 4)},
                     // 30000 x 30000 from a few hundred bytes of codes.
-                    RefusalCase{"LargerThanItsData", Spec(30000, 30000)}),
+                    RefusalCase{"LargerThanItsData", Layout(30000, 30000)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GifFiles, EveryTruncationIsSafe) {
-    GifSpec g;
+    GifLayout g;
     g.width = 64;
     g.height = 16;
     g.control = true;
@@ -290,7 +290,7 @@ TEST(GifFiles, EveryTruncationIsSafe) {
 }
 
 TEST(GifFiles, ExtensionRunningPastTheDataIsRefused) {
-    GifSpec g = Spec(4, 4);
+    GifLayout g = Layout(4, 4);
     Bytes gif = BuildGif(g);
     // The control extension's sub-block claims 200 bytes.
     Bytes bad(gif.begin(), gif.begin() + 13 + 768);
@@ -304,7 +304,7 @@ TEST(GifFiles, ExtensionRunningPastTheDataIsRefused) {
 }
 
 TEST(GifFiles, DamagedCodesStillLoad) {
-    GifSpec g = Spec(8, 8);
+    GifLayout g = Layout(8, 8);
     Bytes gif = BuildGif(g);
     const size_t codes = 13 + 768 + 10 + 2;
     const Bytes bad = Codes9({256, 7, 400});

@@ -14,7 +14,7 @@ namespace {
 // Sample value v (0 to 2^depth - 1) of channel c at (x, y).
 using Sampler = std::function<unsigned(int x, int y, int c)>;
 
-struct PngSpec {
+struct PngCase {
     const char* name;
     int colorType;
     int depth;
@@ -42,8 +42,8 @@ png_color PaletteColor(unsigned i) {
     return {static_cast<png_byte>(i * 9), static_cast<png_byte>(255 - i * 5), static_cast<png_byte>(i * 3)};
 }
 
-// Writes a PNG through the library: samples packed at the spec's depth.
-void WritePng(const char* path, const PngSpec& p) {
+// Writes a PNG through the library: samples packed at the case's depth.
+void WritePng(const char* path, const PngCase& p) {
     FILE* f = std::fopen(path, "wb");
     ASSERT_NE(f, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -96,10 +96,10 @@ void WritePng(const char* path, const PngSpec& p) {
 uint16_t Grey(unsigned g) { return PackRgb565(g, g, g); }
 unsigned Level(int x, int y, unsigned max) { return static_cast<unsigned>(x + y * kW) % (max + 1); }
 
-class PngLoad : public testing::TestWithParam<PngSpec> {};
+class PngLoad : public testing::TestWithParam<PngCase> {};
 
 TEST_P(PngLoad, ConvertsEveryPixel) {
-    const PngSpec& p = GetParam();
+    const PngCase& p = GetParam();
     TempFile file(".png");
     WritePng(file.Path(), p);
     Surface s{};
@@ -129,39 +129,39 @@ uint16_t PaletteAt(unsigned i) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PngLoad,
     testing::Values(
-        PngSpec{"Grey8", PNG_COLOR_TYPE_GRAY, 8, false, false, [](int x, int y, int) { return Level(x, y, 255) * 3 % 256; },
+        PngCase{"Grey8", PNG_COLOR_TYPE_GRAY, 8, false, false, [](int x, int y, int) { return Level(x, y, 255) * 3 % 256; },
                 [](int x, int y) { return Grey(Level(x, y, 255) * 3 % 256); }},
-        PngSpec{"Grey1", PNG_COLOR_TYPE_GRAY, 1, false, false, [](int x, int y, int) { return Level(x, y, 1); },
+        PngCase{"Grey1", PNG_COLOR_TYPE_GRAY, 1, false, false, [](int x, int y, int) { return Level(x, y, 1); },
                 [](int x, int y) { return Grey(Level(x, y, 1) * 255); }},
-        PngSpec{"Grey2", PNG_COLOR_TYPE_GRAY, 2, false, false, [](int x, int y, int) { return Level(x, y, 3); },
+        PngCase{"Grey2", PNG_COLOR_TYPE_GRAY, 2, false, false, [](int x, int y, int) { return Level(x, y, 3); },
                 [](int x, int y) { return Grey(Level(x, y, 3) * 85); }},
-        PngSpec{"Grey4", PNG_COLOR_TYPE_GRAY, 4, false, false, [](int x, int y, int) { return Level(x, y, 15); },
+        PngCase{"Grey4", PNG_COLOR_TYPE_GRAY, 4, false, false, [](int x, int y, int) { return Level(x, y, 15); },
                 [](int x, int y) { return Grey(Level(x, y, 15) * 17); }},
-        PngSpec{"Grey16", PNG_COLOR_TYPE_GRAY, 16, false, false,
+        PngCase{"Grey16", PNG_COLOR_TYPE_GRAY, 16, false, false,
                 [](int x, int y, int) { return Level(x, y, 255) * 256 + 200; },
                 [](int x, int y) { return Grey(Level(x, y, 255)); }},
-        PngSpec{"GreyTrns", PNG_COLOR_TYPE_GRAY, 8, false, true, [](int x, int y, int) { return Level(x, y, 3); },
+        PngCase{"GreyTrns", PNG_COLOR_TYPE_GRAY, 8, false, true, [](int x, int y, int) { return Level(x, y, 3); },
                 [](int x, int y) { return Level(x, y, 3) == 1 ? uint16_t{0} : Grey(Level(x, y, 3)); }},
-        PngSpec{"GreyAlpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false,
+        PngCase{"GreyAlpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false,
                 [](int x, int y, int c) { return c ? (x % 2) * 255u : Level(x, y, 255); },
                 [](int x, int y) { return x % 2 ? Grey(Level(x, y, 255)) : uint16_t{0}; }},
-        PngSpec{"Rgb8", PNG_COLOR_TYPE_RGB, 8, false, false, Rgb, RgbAt},
-        PngSpec{"Rgb16", PNG_COLOR_TYPE_RGB, 16, false, false, Rgb16, RgbAt},
-        PngSpec{"RgbTrns", PNG_COLOR_TYPE_RGB, 8, false, true, KeyedRgb,
+        PngCase{"Rgb8", PNG_COLOR_TYPE_RGB, 8, false, false, Rgb, RgbAt},
+        PngCase{"Rgb16", PNG_COLOR_TYPE_RGB, 16, false, false, Rgb16, RgbAt},
+        PngCase{"RgbTrns", PNG_COLOR_TYPE_RGB, 8, false, true, KeyedRgb,
                 [](int x, int y) { return x == 0 ? uint16_t{0} : RgbAt(x, y); }},
-        PngSpec{"RgbInterlaced", PNG_COLOR_TYPE_RGB, 8, true, false, Rgb, RgbAt},
-        PngSpec{"Rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false,
+        PngCase{"RgbInterlaced", PNG_COLOR_TYPE_RGB, 8, true, false, Rgb, RgbAt},
+        PngCase{"Rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false,
                 [](int x, int y, int c) { return c == 3 ? (y % 3 ? 128u : 0u) : Rgb(x, y, c); },
                 [](int x, int y) { return y % 3 ? RgbAt(x, y) : uint16_t{0}; }},
-        PngSpec{"Palette", PNG_COLOR_TYPE_PALETTE, 8, false, false, [](int x, int y, int) { return Level(x, y, 15); },
+        PngCase{"Palette", PNG_COLOR_TYPE_PALETTE, 8, false, false, [](int x, int y, int) { return Level(x, y, 15); },
                 [](int x, int y) { return PaletteAt(Level(x, y, 15)); }},
-        PngSpec{"Palette4Trns", PNG_COLOR_TYPE_PALETTE, 4, true, true,
+        PngCase{"Palette4Trns", PNG_COLOR_TYPE_PALETTE, 4, true, true,
                 [](int x, int y, int) { return Level(x, y, 15); },
                 [](int x, int y) { return Level(x, y, 15) == 2 ? uint16_t{0} : PaletteAt(Level(x, y, 15)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Png, ReadKeepsTheStateUntilReleased) {
-    PngSpec p{"GreyTrns", PNG_COLOR_TYPE_GRAY, 8, false, true, [](int, int, int) { return 7u; }, nullptr};
+    PngCase p{"GreyTrns", PNG_COLOR_TYPE_GRAY, 8, false, true, [](int, int, int) { return 7u; }, nullptr};
     TempFile file(".png");
     WritePng(file.Path(), p);
     ASSERT_EQ(ReadPngFile(file.Path()), 1);
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Lies, PngRefusal,
 
 TEST(Png, CutShortOrNotPngIsRefused) {
     TempFile good(".png");
-    WritePng(good.Path(), PngSpec{"Rgb8", PNG_COLOR_TYPE_RGB, 8, true, false, Rgb, RgbAt});
+    WritePng(good.Path(), PngCase{"Rgb8", PNG_COLOR_TYPE_RGB, 8, true, false, Rgb, RgbAt});
     const Bytes png = good.Read();
     TempFile file(".png");
     Surface s{};
