@@ -1,6 +1,7 @@
 #include "graphics/blit.h"
 
 #include "graphics/pixel.h"
+#include "graphics/sprite_rect.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -60,9 +61,7 @@ bool Place(int x, int y, int flags, int bytes, Span* out) {
     if (w <= 0 || h <= 0 || !Drawable(s, c, bytes, w, h)) return false;
 
     const bool mx = flags & 1, my = flags & 2;
-    const int64_t left = mx ? int64_t{x} - s.MaxX : int64_t{x} + s.MinX;
-    const int64_t bottom = my ? int64_t{y} - s.MaxY : int64_t{y} + s.MinY;
-    const int64_t right = left + w - 1, top = bottom + h - 1;
+    const auto [left, right, bottom, top] = sprite_internal::PlaceSprite(s, x, y, flags);
     if (right < c.MinX || top < c.MinY || left > c.MaxX || bottom > c.MaxY) return false;
 
     const int64_t cl = std::max<int64_t>(left, c.MinX), cr = std::min<int64_t>(right, c.MaxX);

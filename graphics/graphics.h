@@ -1,5 +1,6 @@
 // The graphics core: surfaces and views, drawing primitives, polygons,
-// blits, fonts and text, colour tables and the video layer.
+// blits, hit tests, tints and blends, fonts and text, colour tables and the
+// video layer.
 #pragma once
 
 #include "graphics/blit.h"
@@ -8,6 +9,7 @@
 #include "graphics/convert.h"
 #include "graphics/cpu_features.h"
 #include "graphics/font.h"
+#include "graphics/hit_test.h"
 #include "graphics/lines.h"
 #include "graphics/math3d.h"
 #include "graphics/palette.h"
@@ -17,4 +19,5 @@
 #include "graphics/primitives.h"
 #include "graphics/surface.h"
 #include "graphics/text.h"
+#include "graphics/tint_blend.h"
 #include "graphics/vesa.h"

@@ -62,6 +62,11 @@ struct PolyEdgeTables {
 extern PolySpanState PolyState;
 extern PolyEdgeTables EdgeTables;
 
+// The new palette index for each index, read by the 8 bpp remapping fill
+// (type 11); null at start, and that fill draws nothing while it is null.
+// The application installs a table of 256 bytes that outlives its use.
+extern const uint8_t* RemapTable;
+
 // A span filler: reads PolyState and EdgeTables, draws into CurrentSurface.
 using PolyFiller = void (*)();
 
