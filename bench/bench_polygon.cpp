@@ -1,6 +1,7 @@
-// The viewer's image scaling: one textured four-corner polygon (fill type 1)
-// from a source image into a 1920 x 1080 surface, timed beside a memcpy of
-// the destination's bytes in the same run and reported as a ratio to it.
+// Polygon fills timed beside a memcpy of the destination's bytes in the same
+// run and reported as a ratio to it: the viewer's image scaling (one textured
+// four-corner polygon of fill type 1 from a source image into a 1920 x 1080
+// surface), and full-surface quads of the 8 bpp fill types.
 #include "graphics/graphics.h"
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,29 @@
 namespace {
 
 constexpr int kDstW = 1920, kDstH = 1080;
+
+// Runs draw() per iteration and a memcpy of dst's bytes after it.
+template <class Draw>
+void TimeAgainstMemcpy(benchmark::State& state, const Surface& dst, Draw draw) {
+    std::vector<uint8_t> copy(static_cast<size_t>(dst.Size));
+    using Clock = std::chrono::steady_clock;
+    double fillSeconds = 0, copySeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        draw();
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        std::memcpy(copy.data(), dst.Pixels, copy.size());
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        const double fill = std::chrono::duration<double>(t1 - t0).count();
+        fillSeconds += fill;
+        copySeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(fill);
+    }
+    state.counters["memcpy_ms"] = copySeconds * 1e3 / static_cast<double>(state.iterations());
+    state.counters["ratio_to_memcpy"] = fillSeconds / copySeconds;
+}
 
 void ScaleQuadAgainstMemcpy(benchmark::State& state, int srcW, int srcH) {
     Surface src{}, dst{};
@@ -30,31 +54,44 @@ void ScaleQuadAgainstMemcpy(benchmark::State& state, int srcW, int srcH) {
                           {0, kDstH - 1, 0, 0, srcH - 1, 0}};
     PolygonVertex* p[4] = {&v[0], &v[1], &v[2], &v[3]};
     PolygonList list{4, p};
-    std::vector<uint8_t> copy(static_cast<size_t>(dst.Size));
-
-    using Clock = std::chrono::steady_clock;
-    double fillSeconds = 0, copySeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        DrawPolygon16(&list, &src, 1, 0);
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        std::memcpy(copy.data(), dst.Pixels, copy.size());
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        const double fill = std::chrono::duration<double>(t1 - t0).count();
-        fillSeconds += fill;
-        copySeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(fill);
-    }
-    state.counters["memcpy_ms"] = copySeconds * 1e3 / static_cast<double>(state.iterations());
-    state.counters["ratio_to_memcpy"] = fillSeconds / copySeconds;
+    TimeAgainstMemcpy(state, dst, [&] { DrawPolygon16(&list, &src, 1, 0); });
     DestroySurface(&src);
+    DestroySurface(&dst);
+}
+
+// A 1024 x 768 quad of one 8 bpp fill type over a textured, lit surface:
+// texture u and v both step, light runs 0 to 63 across and up.
+void Fill8AgainstMemcpy(benchmark::State& state, PolyFillType type) {
+    constexpr int kW = 1024, kH = 768, kTex = 256;
+    Surface tex{}, dst{};
+    if (CreateSurface(&tex, kTex, kTex, 8) != 1 || CreateSurface(&dst, kW, kH, 8) != 1) {
+        state.SkipWithError("no memory");
+        return;
+    }
+    for (int32_t i = 0; i < tex.Size; ++i) tex.Pixels[i] = static_cast<uint8_t>(i * 2654435761u >> 20);
+    for (int32_t i = 0; i < dst.Size; ++i) dst.Pixels[i] = static_cast<uint8_t>(i * 40503u >> 9);
+    for (int c = 0; c < 256; ++c)
+        for (int l = 0; l < 64; ++l) LightTable[c][l] = static_cast<uint8_t>(c ^ l);
+    SetCurrentSurface(&dst);
+    PolygonVertex v[4] = {{0, 0, 0, 0, 0, 0},
+                          {kW - 1, 0, 0, kTex - 1, 40, 63},
+                          {kW - 1, kH - 1, 0, kTex - 1, kTex - 1, 63},
+                          {0, kH - 1, 0, 0, kTex - 41, 0}};
+    PolygonVertex* p[4] = {&v[0], &v[1], &v[2], &v[3]};
+    PolygonList list{4, p};
+    TimeAgainstMemcpy(state, dst, [&] { DrawPolygon8(&list, &tex, type, 0x42); });
+    DestroySurface(&tex);
     DestroySurface(&dst);
 }
 
 }  // namespace
 
+BENCHMARK_CAPTURE(Fill8AgainstMemcpy, solid, 0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fill8AgainstMemcpy, texture, 1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fill8AgainstMemcpy, texture_masked, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fill8AgainstMemcpy, texture_gouraud, 7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fill8AgainstMemcpy, shade_flat, 9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fill8AgainstMemcpy, shade_gouraud, 10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScaleQuadAgainstMemcpy, down_4000x3000_to_1920x1080, 4000, 3000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
