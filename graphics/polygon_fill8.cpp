@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 const uint8_t* RemapTable = nullptr;
 
@@ -59,6 +60,11 @@ class LightRamp {
 
   private:
     int64_t acc_, step_;
+};
+
+// Stands in for the ramp where the kind has no Gouraud light.
+struct NoLight {
+    explicit NoLight(const PolySpan&) {}
 };
 
 // The source bytes of one span, handed out a run at a time.
@@ -117,7 +123,7 @@ void FillSpans(const uint8_t* map) {
         if constexpr (S == Shade::None && !Masked) {
             source.Read(s.first, s.first, s.count);  // the source bytes are the pixels
         } else {
-            LightRamp light(s);
+            [[maybe_unused]] std::conditional_t<S == Shade::Gouraud, LightRamp, NoLight> light(s);
             constexpr int32_t kRun = 256;
             uint8_t raw[kRun];
             uint8_t* dst = s.first;
