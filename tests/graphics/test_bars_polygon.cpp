@@ -74,3 +74,26 @@ TEST(BarsAgreeWithPolygons, ViewFill16) {
         EXPECT_EQ(a.Bytes(), b.Bytes()) << v.OrgX << "," << v.OrgY;
     }
 }
+
+TEST(BarsAgreeWithPolygons, Solid8) {
+    const View views[] = {{0, 0, 63, 47, 0, 0}, {10, 5, 30, 20, -4, -3}};
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> coord(-20, 80);
+    Target a(8), b(8);
+    for (const View& v : views)
+        for (int i = 0; i < 300; ++i) {
+            const int x1 = coord(rng), y1 = coord(rng), x2 = coord(rng), y2 = coord(rng);
+            if (x1 == x2 || y1 == y2) continue;
+            a.Reset(v, 0x5A);
+            FillBar8(x1, y1, x2, y2, 0x3C);
+            b.Reset(v, 0x5A);
+            PolygonBar(DrawPolygon8, 0, x1, y1, x2, y2, 0x3C);
+            ASSERT_EQ(a.Bytes(), b.Bytes()) << x1 << "," << y1 << " " << x2 << "," << y2;
+        }
+    a.Reset(views[1], 0);
+    FillView8(7);
+    b.Reset(views[1], 0);
+    PolygonBar(DrawPolygon8, 0, CurrentSurface.MinX, CurrentSurface.MinY, CurrentSurface.MaxX,
+               CurrentSurface.MaxY, 7);
+    EXPECT_EQ(a.Bytes(), b.Bytes());
+}
