@@ -2,6 +2,7 @@
 // and E1h, the held-key map and press times, then the flags, the queues and
 // the translation. Install, remove and the key-state and controller calls.
 #include "input/keyboard_internal.h"
+#include "input/locked_regions.h"
 #include "input/timer.h"
 #include "graphics/byte_order.h"
 #include "platform/dpmi.h"
@@ -93,10 +94,7 @@ void KeyboardIsr() {
     PortOut8(0x20, 0x20);
 }
 
-struct Region {
-    const void* Start;
-    size_t Size;
-};
+using locks::Region;
 
 // Everything the handler touches: its code, the rule tables and the data.
 int Regions(Region* out) {
@@ -111,10 +109,6 @@ int Regions(Region* out) {
     out[n++] = {&CurKeyFlags, sizeof(CurKeyFlags)};
     out[n++] = {&PreviousHandler, sizeof(PreviousHandler)};
     return n;
-}
-
-void UnlockRegions(const Region* r, int count) {
-    for (int i = 0; i < count; i++) DpmiUnlockRegion(r[i].Start, r[i].Size);
 }
 
 }  // namespace
@@ -153,21 +147,16 @@ int InstallKeyboard() {
 
     Region regions[16];
     const int count = Regions(regions);
-    for (int i = 0; i < count; i++) {
-        if (!DpmiLockRegion(regions[i].Start, regions[i].Size)) {
-            UnlockRegions(regions, i);
-            return 0;
-        }
-    }
+    if (!locks::LockAll(regions, count)) return 0;
     if (!DpmiGetProtectedVector(0x09, &PreviousHandler)) {
-        UnlockRegions(regions, count);
+        locks::UnlockAll(regions, count);
         return 0;
     }
     const bool was = SaveAndDisableInterrupts();
     const bool set = DpmiSetProtectedVector(0x09, &KeyboardIsr);
     RestoreInterrupts(was);
     if (!set) {
-        UnlockRegions(regions, count);
+        locks::UnlockAll(regions, count);
         return 0;
     }
     Installed = true;
@@ -181,7 +170,7 @@ void RemoveKeyboard() {
     const uint8_t word[2] = {static_cast<uint8_t>(bios), static_cast<uint8_t>(bios >> 8)};
     CopyToConventional(kBiosShiftFlags, word, sizeof(word));
     Region regions[16];
-    UnlockRegions(regions, Regions(regions));
+    locks::UnlockAll(regions, Regions(regions));
     EmptyQueue(&Kbd.Chars);
     if (MapActive()) DropMapLocked();
     DpmiSetProtectedVector(0x09, PreviousHandler);

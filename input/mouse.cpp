@@ -3,6 +3,7 @@
 // mask, BL the buttons, BH the wheel steps, SI and DI the running mickey counts.
 #include "input/mouse.h"
 
+#include "input/locked_regions.h"
 #include "platform/dpmi.h"
 #include "platform/hardware.h"
 
@@ -93,10 +94,7 @@ void MouseCallback(RealModeRegs* regs) {
     }
 }
 
-struct Region {
-    const void* Start;
-    size_t Size;
-};
+using locks::Region;
 
 constexpr int kRegionCount = 4;
 void Regions(Region* out) {
@@ -104,10 +102,6 @@ void Regions(Region* out) {
     out[1] = {&Data, sizeof(Data)};
     out[2] = {&CurMouse, sizeof(CurMouse)};
     out[3] = {&CurMouseView, sizeof(CurMouseView)};
-}
-
-void Unlock(const Region* r, int count) {
-    for (int i = 0; i < count; i++) DpmiUnlockRegion(r[i].Start, r[i].Size);
 }
 
 bool CallDriver(uint16_t function, RealModeRegs* regs) {
@@ -130,12 +124,7 @@ int InstallMouse() {
     if (!DpmiGetSegmentBase(Data.Selector, &base)) return 0;
     Region regions[kRegionCount];
     Regions(regions);
-    for (int i = 0; i < kRegionCount; i++) {
-        if (!DpmiLockRegion(regions[i].Start, regions[i].Size)) {
-            Unlock(regions, i);
-            return 0;
-        }
-    }
+    if (!locks::LockAll(regions, kRegionCount)) return 0;
     // The state is ready before the driver can call the handler.
     CurMouse = {};
     CurMouse.SpeedX = CurMouse.SpeedY = kMinSpeed;
@@ -143,7 +132,7 @@ int InstallMouse() {
     Data.Events.Read = Data.Events.Count = Data.Events.Enabled = 0;
     std::memset(&Data.Regs, 0, sizeof(Data.Regs));
     if (!DpmiAllocRealModeCallback(&MouseCallback, &Data.Regs, &CallbackSegment, &CallbackOffset)) {
-        Unlock(regions, kRegionCount);
+        locks::UnlockAll(regions, kRegionCount);
         return 0;
     }
     r = {};
@@ -152,7 +141,7 @@ int InstallMouse() {
     r.edx = CallbackOffset;
     if (!CallDriver(0x0C, &r)) {
         DpmiFreeRealModeCallback(CallbackSegment, CallbackOffset);
-        Unlock(regions, kRegionCount);
+        locks::UnlockAll(regions, kRegionCount);
         return 0;
     }
     Installed = true;
@@ -165,7 +154,7 @@ void RemoveMouse() {
     CallDriver(0x21, &r);
     Region regions[kRegionCount];
     Regions(regions);
-    Unlock(regions, kRegionCount);
+    locks::UnlockAll(regions, kRegionCount);
     DpmiFreeRealModeCallback(CallbackSegment, CallbackOffset);
     Installed = false;
 }
