@@ -126,6 +126,7 @@ TEST_F(Vesa, PagesOverVideoMemory) {
     EXPECT_EQ(SetVesaMode(800, 600, 16, 0), 0);
     EXPECT_EQ(SetVesaMode(800, 600, 16, -5), 0);
     EXPECT_EQ(SetVesaMode(333, 222, 16, 1), 0);
+    EXPECT_EQ(SetVesaMode(640, 480, 16, 6991), 0);  // 6991 x 614400 wraps 32 bits to 303104
     ASSERT_EQ(SetVesaMode(640, 480, 16, 1), 1);
     EXPECT_EQ(CurrentVbeMode() & 0x1FF, 0x111);
     ASSERT_EQ(VideoPageCount, 1);
@@ -212,6 +213,37 @@ TEST_F(Vesa, ProtectedModeInterface) {
     SetPalette(7, 1, &pal);
     EXPECT_EQ(DacPalette()[7 * 3], 30);
     EXPECT_EQ(VesaPaletteCopy()->Entries[7].Unused, 77);
+}
+
+TEST_F(Vesa, ProtectedModeMemoryAreaAndTableBounds) {
+    // The table's memory area (after the port list's FFFFh) is mapped at
+    // twice its length and locked, beside the locked copy of the table.
+    MachineProfile p;
+    p.Card.ProtectedModeInterface = true;
+    p.Card.PmMemoryPhysical = 0xA0000;
+    p.Card.PmMemoryLength = 0x8000;
+    Start(p);
+    ASSERT_EQ(InitVesa(), 1);
+    EXPECT_TRUE(IsLocked(ConventionalMemory() + 0xA0000, 0x10000));
+    EXPECT_EQ(LockedRanges().size(), 2u);
+
+    // A port list without its FFFFh end: the walk stops at the table's end,
+    // maps nothing, and the interface still counts as present.
+    RealModeRegs r{};
+    r.eax = 0x4F0A;
+    ASSERT_TRUE(DpmiRealModeInterrupt(0x10, &r));
+    uint8_t* table = ConventionalMemory() + RealModeLinear(r.es, r.edi & 0xFFFF);
+    const size_t length = r.ecx & 0xFFFF;
+    const size_t listStart = table[6] | (table[7] << 8);
+    ASSERT_LT(listStart, length);
+    std::memset(table + listStart, 0x11, length - listStart);
+    GetVesaPmInterface();
+    EXPECT_EQ(LockedRanges().size(), 1u);
+    ASSERT_EQ(SetVesaMode(640, 480, 8, 2), 1);
+    ShowPagePm(1);
+    EXPECT_EQ(DisplayStartOffset(), 640u * 480);
+    CloseVesa();
+    EXPECT_TRUE(LockedRanges().empty());
 }
 
 TEST_F(Vesa, WriteCombiningOnlyAtPrivilegeZero) {
