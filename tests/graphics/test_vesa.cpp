@@ -314,3 +314,18 @@ TEST_F(Vesa, CloseLeavesNoSurfaceOverVideoMemory) {
     CloseVesaMode();  // nothing left to free
     EXPECT_EQ(SetVesaMode(640, 480, 16, 1), 0);
 }
+
+TEST_F(Vesa, WaitVerticalRetraceReturnsAtTheNextRetraceStart) {
+    // Virtual time: 60 frames a second, each starting with its retrace. At
+    // power-on the first retrace is under way, so the wait runs through it
+    // and returns early in the next frame's retrace.
+    Start();
+    const uint64_t frame = 1193180 / 60;
+    for (uint64_t n : {1, 2}) {
+        WaitVerticalRetrace();
+        const uint64_t now = VirtualClocks();
+        EXPECT_GE(now, n * frame);
+        EXPECT_LT(now, n * frame + frame / 20);
+        EXPECT_TRUE(PortIn8(0x3DA) & 8);
+    }
+}
