@@ -102,6 +102,8 @@ TEST_F(Vesa, InitRefusals) {
         {"mode 101h unknown", [](MachineProfile& p) { p.Card.Modes = {Mode(0x111, 640, 480, 16)}; }},
         {"mapping fails", [](MachineProfile& p) { p.Faults.FailingDpmi = {0x0800}; }},
         {"base query fails", [](MachineProfile& p) { p.Faults.FailingDpmi = {0x0006}; }},
+        // The host's frame buffer lies above 4 GB, past the data segment's limit.
+        {"limit change fails", [](MachineProfile& p) { p.Faults.FailingDpmi = {0x0008}; }},
     };
     for (const auto& c : cases) {
         MachineProfile p;
