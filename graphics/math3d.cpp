@@ -16,6 +16,15 @@ constexpr Matrix4 kIdentity = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}
 float Cos(int angle) { return CosTable[angle & 255]; }
 float Sin(int angle) { return SinTable[angle & 255]; }
 
+// A rotation about one axis: the identity with the cosine at elements c1
+// and c2, the sine at element s and its negation at element ns.
+void AxisRotation(Matrix4* m, int angle, int c1, int c2, int s, int ns) {
+    *m = kIdentity;
+    m->M[c1] = m->M[c2] = Cos(angle);
+    m->M[s] = Sin(angle);
+    m->M[ns] = -Sin(angle);
+}
+
 // Integer results truncate toward zero; values beyond the int32 range (and
 // NaN) are pinned so that the conversion is always defined.
 int32_t TruncToInt(Ext v) {
@@ -74,32 +83,9 @@ void BuildSinCosTables() {
 
 void MatIdentity(Matrix4* m) { *m = kIdentity; }
 
-void MatRotateX(Matrix4* m, int angle) {
-    *m = kIdentity;
-    const float c = Cos(angle), s = Sin(angle);
-    m->M[5] = c;
-    m->M[10] = c;
-    m->M[9] = s;
-    m->M[6] = -s;
-}
-
-void MatRotateY(Matrix4* m, int angle) {
-    *m = kIdentity;
-    const float c = Cos(angle), s = Sin(angle);
-    m->M[0] = c;
-    m->M[10] = c;
-    m->M[8] = -s;
-    m->M[2] = s;
-}
-
-void MatRotateZ(Matrix4* m, int angle) {
-    *m = kIdentity;
-    const float c = Cos(angle), s = Sin(angle);
-    m->M[0] = c;
-    m->M[5] = c;
-    m->M[4] = s;
-    m->M[1] = -s;
-}
+void MatRotateX(Matrix4* m, int angle) { AxisRotation(m, angle, 5, 10, 9, 6); }
+void MatRotateY(Matrix4* m, int angle) { AxisRotation(m, angle, 0, 10, 2, 8); }
+void MatRotateZ(Matrix4* m, int angle) { AxisRotation(m, angle, 0, 5, 4, 1); }
 
 void MatRotateXYZ(Matrix4* m, int ax, int ay, int az) {
     *m = kIdentity;

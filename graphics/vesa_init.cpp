@@ -4,6 +4,7 @@
 #include "graphics/vesa.h"
 #include "graphics/vesa_internal.h"
 
+#include "graphics/byte_order.h"
 #include "graphics/cpu_features.h"
 #include "platform/platform.h"
 
@@ -24,11 +25,6 @@ constexpr size_t kControllerInfoSize = 1280;
 constexpr size_t kModeInfoSize = 256;
 constexpr size_t kModeListBlock = 1024;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 // 4F01h for one mode into `info`; false unless the BIOS answers 004Fh and
 // the block can be read back.
 bool QueryMode(uint16_t number, uint8_t info[kModeInfoSize]) {
@@ -44,14 +40,14 @@ bool QueryMode(uint16_t number, uint8_t info[kModeInfoSize]) {
 // The raw mode list, read from the controller reply's real-mode pointer:
 // 1000 bytes, or up to the end of the pointer's 64 KB segment.
 bool ReadModeList(const uint8_t* info, std::vector<uint16_t>* numbers) {
-    const uint16_t off = Le16(info + 0x0E);
-    const uint16_t seg = Le16(info + 0x10);
+    const uint16_t off = GetLe16(info + 0x0E);
+    const uint16_t seg = GetLe16(info + 0x10);
     const size_t bytes = off > 0xFBFF ? 65535u - off : 1000u;
     std::vector<uint8_t> raw(kModeListBlock, 0);
     if (!CopyFromConventional(RealModeLinear(seg, off), raw.data(), bytes)) return false;
     const size_t limit = bytes / 2 < 512 ? bytes / 2 : 512;
     for (size_t i = 0; i < limit; ++i) {
-        const uint16_t n = Le16(&raw[i * 2]);
+        const uint16_t n = GetLe16(&raw[i * 2]);
         if (n == 0xFFFF) break;
         numbers->push_back(n);
     }
@@ -66,8 +62,8 @@ bool ReadModeList(const uint8_t* info, std::vector<uint16_t>* numbers) {
 // Kept: supported, colour, graphics and linear (attributes AND 99h), at most
 // 2048 rows, and 8 bits or 16 bits with 5:6:5 masks.
 bool Usable(const uint8_t* mi) {
-    const uint16_t attr = Le16(mi);
-    const int height = Le16(mi + 0x14);
+    const uint16_t attr = GetLe16(mi);
+    const int height = GetLe16(mi + 0x14);
     const int bpp = mi[0x19];
     if ((attr & 0x99) != 0x99 || height > 2048) return false;
     if (bpp == 8) return true;
@@ -85,7 +81,7 @@ void UnmapFrameBuffer() {
 bool MapFrameBuffer() {
     uint8_t mi[kModeInfoSize];
     if (!QueryMode(0x101, mi)) return false;
-    Vesa.FrameBufferPhysical = Le32(mi + 0x28);
+    Vesa.FrameBufferPhysical = GetLe32(mi + 0x28);
     uintptr_t linear = 0;
     if (!DpmiMapPhysical(Vesa.FrameBufferPhysical, Vesa.MemorySize, &linear)) return false;
     Vesa.FrameBufferLinear = linear;
@@ -133,19 +129,19 @@ void GetVesaPmInterface() {
     }
     DpmiLockRegion(Vesa.PmTable.data(), len);
     const uint8_t* t = Vesa.PmTable.data();
-    Vesa.PmSetWindow = Le16(t);
-    Vesa.PmDisplayStart = Le16(t + 2);
-    Vesa.PmPalette = Le16(t + 4);
+    Vesa.PmSetWindow = GetLe16(t);
+    Vesa.PmDisplayStart = GetLe16(t + 2);
+    Vesa.PmPalette = GetLe16(t + 4);
     Vesa.PmPresent = true;
     // The port list runs to FFFFh; a memory area (32-bit address, 16-bit
     // length) may follow. Every read stays inside the table's length.
-    size_t pos = Le16(t + 6);
+    size_t pos = GetLe16(t + 6);
     if (pos == 0) return;
-    while (pos + 2 <= len && Le16(t + pos) != 0xFFFF) pos += 2;
+    while (pos + 2 <= len && GetLe16(t + pos) != 0xFFFF) pos += 2;
     pos += 2;
-    if (pos + 6 > len || Le16(t + pos) == 0xFFFF) return;
-    const uint32_t phys = Le32(t + pos);
-    const uint32_t size = 2u * Le16(t + pos + 4);
+    if (pos + 6 > len || GetLe16(t + pos) == 0xFFFF) return;
+    const uint32_t phys = GetLe32(t + pos);
+    const uint32_t size = 2u * GetLe16(t + pos + 4);
     uintptr_t linear = 0;
     if (size == 0 || !DpmiMapPhysical(phys, size, &linear)) return;
     Vesa.PmMemoryLinear = linear;
@@ -176,8 +172,8 @@ int InitVesa() {
     std::vector<uint16_t> numbers;
     if (!ReadModeList(info, &numbers)) return 0;
 
-    Vesa.Capabilities = Le32(info + 0x0A);
-    Vesa.MemorySize = static_cast<uint32_t>(Le16(info + 0x12)) * 65536u;
+    Vesa.Capabilities = GetLe32(info + 0x0A);
+    Vesa.MemorySize = static_cast<uint32_t>(GetLe16(info + 0x12)) * 65536u;
     if (!MapFrameBuffer()) {
         UnmapFrameBuffer();
         DisableNearPointers();
@@ -188,8 +184,8 @@ int InitVesa() {
     for (uint16_t n : numbers) {
         uint8_t mi[kModeInfoSize];
         if (!QueryMode(n, mi) || !Usable(mi)) continue;
-        kept.push_back(VesaMode{Le16(mi + 0x12), Le16(mi + 0x14), Le32(mi + 0x28), n,
-                                static_cast<uint16_t>(Le16(mi) ^ 0x20), mi[0x19]});
+        kept.push_back(VesaMode{GetLe16(mi + 0x12), GetLe16(mi + 0x14), GetLe32(mi + 0x28), n,
+                                static_cast<uint16_t>(GetLe16(mi) ^ 0x20), mi[0x19]});
     }
     std::free(VesaModes);
     VesaModes = static_cast<VesaMode*>(std::malloc(sizeof(VesaMode) * (kept.size() + 1)));

@@ -17,15 +17,14 @@ namespace {
 
 bool BiosCall(RealModeRegs* r) { return DpmiRealModeInterrupt(0x10, r); }
 
-// The number of entries a palette call may load: count must be 1 to 256,
-// and the range is cut at the end of the 256-entry table.
-int PaletteCount(int first, int count) {
-    if (count < 1 || count > 256) return 0;
-    return count < 256 - first ? count : 256 - first;
-}
-
-void CopyPalette(int first, int count, const Palette* entries) {
-    for (int i = first; i < first + count; ++i) {
+// Fills the palette copy for a palette call and returns the number of
+// entries it loads from *first (taken modulo 256): 0 unless count is 1 to
+// 256; the range is cut at the end of the 256-entry table.
+int LoadPaletteCopy(int* first, int count, const Palette* entries) {
+    if (!entries || count < 1 || count > 256) return 0;
+    *first &= 255;
+    if (count > 256 - *first) count = 256 - *first;
+    for (int i = *first; i < *first + count; ++i) {
         PaletteEntry e = entries->Entries[i];
         if (Vesa.Dac6) {
             e.Blue >>= 2;
@@ -34,6 +33,7 @@ void CopyPalette(int first, int count, const Palette* entries) {
         }
         Vesa.PaletteCopy.Entries[i] = e;
     }
+    return count;
 }
 
 bool PageValid(int page) { return VideoPages && page >= 0 && page < VideoPageCount; }
@@ -149,11 +149,8 @@ void SchedulePage(int page) {
 }
 
 void SetPaletteDac(int first, int count, const Palette* entries) {
-    if (!entries) return;
-    first &= 255;
-    count = PaletteCount(first, count);
+    count = LoadPaletteCopy(&first, count, entries);
     if (!count) return;
-    CopyPalette(first, count, entries);
     PortOut8(0x3C8, static_cast<uint8_t>(first));
     for (int i = first; i < first + count; ++i) {
         const PaletteEntry& e = Vesa.PaletteCopy.Entries[i];
@@ -164,11 +161,8 @@ void SetPaletteDac(int first, int count, const Palette* entries) {
 }
 
 void SetPalettePm(int first, int count, const Palette* entries) {
-    if (!entries) return;
-    first &= 255;
-    count = PaletteCount(first, count);
+    count = LoadPaletteCopy(&first, count, entries);
     if (!count) return;
-    CopyPalette(first, count, entries);
     PmCallRegs r{};
     r.ebx = 0;
     r.ecx = static_cast<uint32_t>(count);

@@ -95,3 +95,18 @@ TEST_F(Math3d, TranslateAndMultiplyOrder) {
     MatRotateZ(&z, 64);
     for (int k : {0, 1, 4, 5}) EXPECT_NEAR(x.M[k], z.M[k], 1e-6);  // about z alone, both agree
 }
+
+TEST_F(Math3d, CombinedRotationIsXAfterYAfterZ) {
+    // MatRotateXYZ(ax, ay, az) equals Rx Ry Rz: z applied first, x last.
+    const int angles[][3] = {{10, 20, 30}, {200, 77, 141}, {64, 32, 96}};
+    for (const auto& a : angles) {
+        Matrix4 rx, ry, rz, yz, xyz, combined;
+        MatRotateX(&rx, a[0]);
+        MatRotateY(&ry, a[1]);
+        MatRotateZ(&rz, a[2]);
+        MatMultiply(&rz, &ry, &yz);
+        MatMultiply(&yz, &rx, &xyz);
+        MatRotateXYZ(&combined, a[0], a[1], a[2]);
+        for (int k = 0; k < 16; ++k) EXPECT_NEAR(combined.M[k], xyz.M[k], 1e-6) << a[0] << " " << k;
+    }
+}

@@ -102,6 +102,8 @@ TEST_F(Vesa, InitRefusals) {
         {"mode 101h unknown", [](MachineProfile& p) { p.Card.Modes = {Mode(0x111, 640, 480, 16)}; }},
         {"mapping fails", [](MachineProfile& p) { p.Faults.FailingDpmi = {0x0800}; }},
         {"base query fails", [](MachineProfile& p) { p.Faults.FailingDpmi = {0x0006}; }},
+        // The host's frame buffer lies above 4 GB, past the data segment's limit.
+        {"limit change fails", [](MachineProfile& p) { p.Faults.FailingDpmi = {0x0008}; }},
     };
     for (const auto& c : cases) {
         MachineProfile p;
@@ -126,6 +128,7 @@ TEST_F(Vesa, PagesOverVideoMemory) {
     EXPECT_EQ(SetVesaMode(800, 600, 16, 0), 0);
     EXPECT_EQ(SetVesaMode(800, 600, 16, -5), 0);
     EXPECT_EQ(SetVesaMode(333, 222, 16, 1), 0);
+    EXPECT_EQ(SetVesaMode(640, 480, 16, 6991), 0);  // 6991 x 614400 wraps 32 bits to 303104
     ASSERT_EQ(SetVesaMode(640, 480, 16, 1), 1);
     EXPECT_EQ(CurrentVbeMode() & 0x1FF, 0x111);
     ASSERT_EQ(VideoPageCount, 1);
@@ -214,6 +217,37 @@ TEST_F(Vesa, ProtectedModeInterface) {
     EXPECT_EQ(VesaPaletteCopy()->Entries[7].Unused, 77);
 }
 
+TEST_F(Vesa, ProtectedModeMemoryAreaAndTableBounds) {
+    // The table's memory area (after the port list's FFFFh) is mapped at
+    // twice its length and locked, beside the locked copy of the table.
+    MachineProfile p;
+    p.Card.ProtectedModeInterface = true;
+    p.Card.PmMemoryPhysical = 0xA0000;
+    p.Card.PmMemoryLength = 0x8000;
+    Start(p);
+    ASSERT_EQ(InitVesa(), 1);
+    EXPECT_TRUE(IsLocked(ConventionalMemory() + 0xA0000, 0x10000));
+    EXPECT_EQ(LockedRanges().size(), 2u);
+
+    // A port list without its FFFFh end: the walk stops at the table's end,
+    // maps nothing, and the interface still counts as present.
+    RealModeRegs r{};
+    r.eax = 0x4F0A;
+    ASSERT_TRUE(DpmiRealModeInterrupt(0x10, &r));
+    uint8_t* table = ConventionalMemory() + RealModeLinear(r.es, r.edi & 0xFFFF);
+    const size_t length = r.ecx & 0xFFFF;
+    const size_t listStart = table[6] | (table[7] << 8);
+    ASSERT_LT(listStart, length);
+    std::memset(table + listStart, 0x11, length - listStart);
+    GetVesaPmInterface();
+    EXPECT_EQ(LockedRanges().size(), 1u);
+    ASSERT_EQ(SetVesaMode(640, 480, 8, 2), 1);
+    ShowPagePm(1);
+    EXPECT_EQ(DisplayStartOffset(), 640u * 480);
+    CloseVesa();
+    EXPECT_TRUE(LockedRanges().empty());
+}
+
 TEST_F(Vesa, WriteCombiningOnlyAtPrivilegeZero) {
     Start();  // privilege 3: nothing touched
     ASSERT_EQ(InitVesa(), 1);
@@ -281,4 +315,19 @@ TEST_F(Vesa, CloseLeavesNoSurfaceOverVideoMemory) {
     EXPECT_EQ(SourceSurface.Pixels, nullptr);
     CloseVesaMode();  // nothing left to free
     EXPECT_EQ(SetVesaMode(640, 480, 16, 1), 0);
+}
+
+TEST_F(Vesa, WaitVerticalRetraceReturnsAtTheNextRetraceStart) {
+    // Virtual time: 60 frames a second, each starting with its retrace. At
+    // power-on the first retrace is under way, so the wait runs through it
+    // and returns early in the next frame's retrace.
+    Start();
+    const uint64_t frame = 1193180 / 60;
+    for (uint64_t n : {1, 2}) {
+        WaitVerticalRetrace();
+        const uint64_t now = VirtualClocks();
+        EXPECT_GE(now, n * frame);
+        EXPECT_LT(now, n * frame + frame / 20);
+        EXPECT_TRUE(PortIn8(0x3DA) & 8);
+    }
 }
