@@ -1,29 +1,40 @@
-#include "graphics/pixel.h"
 #include "imagefiles/rgb565_rows.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
 
-// Every width up to a few vector steps, so each path and its tail are met,
-// against the plain packing of every channel value.
-TEST(Rgb565Rows, MatchThePlainPackingAtEveryWidth) {
-    for (int width = 0; width <= 40; ++width) {
-        std::vector<uint8_t> rgb(static_cast<size_t>(width) * 3 + 1);
-        for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 37 + width);
-        std::vector<uint16_t> out(static_cast<size_t>(width) + 1, 0xABCD);
-        RgbRowTo565(rgb.data(), out.data(), width);
-        for (int x = 0; x < width; ++x)
-            ASSERT_EQ(out[x], PackRgb565(rgb[3 * x], rgb[3 * x + 1], rgb[3 * x + 2])) << width << " " << x;
-        EXPECT_EQ(out[width], 0xABCD);  // nothing past the row
+// The packing written out channel by channel, independent of the library's
+// own helpers.
+uint16_t Plain565(unsigned r, unsigned g, unsigned b) {
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+// Random rows of every width up to several vector steps, starting at every
+// byte offset of a step, so each path, its tail and unaligned input are met.
+TEST(Rgb565Rows, MatchThePlainPackingOnRandomRows) {
+    std::mt19937 random(565);
+    for (int width = 0; width <= 64; ++width) {
+        for (int offset = 0; offset < 16; ++offset) {
+            std::vector<uint8_t> rgb(static_cast<size_t>(offset + width * 3));
+            for (auto& v : rgb) v = static_cast<uint8_t>(random());
+            const uint8_t* in = rgb.data() + offset;
+            std::vector<uint16_t> out(static_cast<size_t>(width) + 1, 0xABCD);
+            RgbRowTo565(in, out.data(), width);
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(out[x], Plain565(in[3 * x], in[3 * x + 1], in[3 * x + 2]))
+                    << width << " " << offset << " " << x;
+            EXPECT_EQ(out[width], 0xABCD);  // nothing past the row
+
+            std::fill(out.begin(), out.end(), 0xABCD);
+            GreyRowTo565(in, out.data(), width);
+            for (int x = 0; x < width; ++x) ASSERT_EQ(out[x], Plain565(in[x], in[x], in[x])) << width << " " << x;
+            EXPECT_EQ(out[width], 0xABCD);
+        }
     }
-    std::vector<uint8_t> grey(256);
-    for (int i = 0; i < 256; ++i) grey[i] = static_cast<uint8_t>(i);
-    std::vector<uint16_t> out(256);
-    GreyRowTo565(grey.data(), out.data(), 256);
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(out[i], PackRgb565(i, i, i));
 }
 
 }  // namespace
