@@ -55,8 +55,7 @@ void ReadTable(const uint8_t* rgb, Palette* P) {
     }
 }
 
-// The shared reader of files and buffers. A buffer is also refused when a
-// local colour table reaches its end.
+// The shared reader of files and buffers.
 int LoadGif(Surface* S, const uint8_t* data, size_t size, Palette* P, bool fromMemory) {
     if (!S) return 0;
     DetachSurface(S);
@@ -74,10 +73,9 @@ int LoadGif(Surface* S, const uint8_t* data, size_t size, Palette* P, bool fromM
     if (!r.Take(d, kDescriptorSize) || d[0] != ',') return 0;
     const int width = static_cast<int16_t>(GetLe16(d + 5));
     const int height = static_cast<int16_t>(GetLe16(d + 7));
-    if (d[9] & 0x80) {
-        if (!r.Take(table, kTableSize)) return 0;
-        if (fromMemory && r.Remaining() == 0) return 0;
-    }
+    // A local table must lie inside the data; with nothing after it the
+    // image is all 0.
+    if ((d[9] & 0x80) && !r.Take(table, kTableSize)) return 0;
     ReadTable(table, P);
     // A code of at least 9 bits yields at most one table string: an image
     // larger than the rest of the data can code is refused before its

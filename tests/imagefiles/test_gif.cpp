@@ -277,9 +277,9 @@ TEST(GifFiles, EveryTruncationIsSafe) {
         const Bytes cut(gif.begin(), gif.begin() + static_cast<long>(n));
         Surface s{};
         const int r = LoadGifMem(&s, cut.data(), &p, static_cast<unsigned>(n));
-        // Cut inside the headers: refused; cut inside the codes: the image
-        // as far as it goes, the rest 0.
-        ASSERT_EQ(r, n > dataStart ? 1 : 0) << n;
+        // Cut inside the headers: refused; cut right after the local table
+        // or inside the codes: the image as far as it goes, the rest 0.
+        ASSERT_EQ(r, n >= dataStart ? 1 : 0) << n;
         if (r) {
             size_t same = 0;
             while (same < g.pixels.size() && s.Pixels[same] == g.pixels[same]) ++same;
