@@ -3,6 +3,7 @@
 #include "graphics/checked_size.h"
 #include "graphics/pixel.h"
 #include "imagefiles/bytes.h"
+#include "imagefiles/whole_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -151,11 +152,7 @@ int LoadFile(Surface* s, const char* name, int fileBpp, Palette* p) {
     FILE* f = std::fopen(name, "rb");
     if (!f) return 0;
     FileIn in{f};
-    int ok = 0;
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        if (size >= 0) ok = Load(s, in, static_cast<uint64_t>(size), fileBpp, p);
-    }
+    const int ok = Load(s, in, FileLength(f), fileBpp, p);
     std::fclose(f);
     return ok;
 }

@@ -1,6 +1,7 @@
 #include "imagefiles/gif.h"
 
 #include "imagefiles/bytes.h"
+#include "imagefiles/rgb_triples.h"
 #include "imagefiles/whole_file.h"
 
 #include <cstdlib>
@@ -47,14 +48,6 @@ size_t JoinSubBlocks(ByteReader& r, uint8_t* out) {
     }
 }
 
-void ReadTable(const uint8_t* rgb, Palette* P) {
-    for (int i = 0; i < 256; ++i) {
-        P->Entries[i].Red = rgb[3 * i];
-        P->Entries[i].Green = rgb[3 * i + 1];
-        P->Entries[i].Blue = rgb[3 * i + 2];
-    }
-}
-
 // The shared reader of files and buffers.
 int LoadGif(Surface* S, const uint8_t* data, size_t size, Palette* P, bool fromMemory) {
     if (!S) return 0;
@@ -76,7 +69,7 @@ int LoadGif(Surface* S, const uint8_t* data, size_t size, Palette* P, bool fromM
     // A local table must lie inside the data; with nothing after it the
     // image is all 0.
     if ((d[9] & 0x80) && !r.Take(table, kTableSize)) return 0;
-    ReadTable(table, P);
+    PaletteFromRgbTriples(table, P);
     // A code of at least 9 bits yields at most one table string: an image
     // larger than the rest of the data can code is refused before its
     // surface is allocated.

@@ -1,6 +1,7 @@
 #include "imagefiles/jpeg.h"
 
 #include "imagefiles/rgb565_rows.h"
+#include "imagefiles/whole_file.h"
 
 #include <csetjmp>
 #include <cstdint>
@@ -31,13 +32,6 @@ void PrepareDecompressor(jpeg_decompress_struct* cinfo, JpegErrorRecord* err, ui
     cinfo->err = jpeg_std_error(&err->Manager);
     err->Manager.error_exit = JpegErrorExit;
     err->DataBytes = dataBytes;
-}
-
-uint64_t FileSize(FILE* f) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return 0;
-    const long n = std::ftell(f);
-    std::rewind(f);
-    return n > 0 ? static_cast<uint64_t>(n) : 0;
 }
 
 }  // namespace
@@ -97,7 +91,7 @@ int LoadJpegFile(Surface* S, const char* name) {
     if (!f) return 0;
     jpeg_decompress_struct cinfo{};
     JpegErrorRecord err{};
-    PrepareDecompressor(&cinfo, &err, FileSize(f));
+    PrepareDecompressor(&cinfo, &err, FileLength(f));
     if (setjmp(err.Recovery)) {
         jpeg_destroy_decompress(&cinfo);
         DestroySurface(S);

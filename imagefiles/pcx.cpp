@@ -2,6 +2,7 @@
 
 #include "graphics/checked_size.h"
 #include "imagefiles/bytes.h"
+#include "imagefiles/rgb_triples.h"
 #include "imagefiles/whole_file.h"
 
 #include <cstdio>
@@ -36,14 +37,6 @@ bool ParseHeader(const uint8_t* data, size_t size, PcxHeader* h) {
     return h->Manufacturer == 10 && static_cast<int8_t>(h->Version) > 4 && h->BitsPerPixel == 8;
 }
 
-void ReadPalette(const uint8_t* rgb, Palette* P) {
-    for (int i = 0; i < 256; ++i) {
-        P->Entries[i].Red = rgb[3 * i];
-        P->Entries[i].Green = rgb[3 * i + 1];
-        P->Entries[i].Blue = rgb[3 * i + 2];
-    }
-}
-
 // The shared reader of files and buffers: data holds the whole image.
 int LoadPcx(Surface* S, const uint8_t* data, size_t size, Palette* P) {
     if (!S) return 0;
@@ -53,7 +46,7 @@ int LoadPcx(Surface* S, const uint8_t* data, size_t size, Palette* P) {
     if (!ParseHeader(data, size, &h)) return 0;
     const int width = h.XMax - h.XMin + 1;
     const int height = h.YMax - h.YMin + 1;
-    ReadPalette(data + size - kPaletteSize, P);
+    PaletteFromRgbTriples(data + size - kPaletteSize, P);
     // A count byte and its value give at most 63 pixels: an image larger
     // than its data can code is refused before anything is allocated for it.
     if (static_cast<int64_t>(width) * height > kMaxPixelsPerByte * static_cast<int64_t>(size - kHeaderSize))
@@ -85,11 +78,7 @@ void BuildHeader(const Surface* S, const Palette* P, uint8_t* h) {
     PutLe16(h + 10, static_cast<uint32_t>(S->Height - 1));
     PutLe16(h + 12, static_cast<uint32_t>(S->Width));
     PutLe16(h + 14, static_cast<uint32_t>(S->Height));
-    for (int i = 0; i < 16; ++i) {
-        h[16 + 3 * i] = P->Entries[i].Red;
-        h[17 + 3 * i] = P->Entries[i].Green;
-        h[18 + 3 * i] = P->Entries[i].Blue;
-    }
+    PaletteToRgbTriples(P, 16, h + 16);
     h[65] = 1;
     PutLe16(h + 66, static_cast<uint32_t>(S->Width));
     PutLe16(h + 68, 1);
@@ -100,11 +89,7 @@ void BuildHeader(const Surface* S, const Palette* P, uint8_t* h) {
 // The 0x0C marker and the palette as R, G, B triples.
 void BuildTrailer(const Palette* P, uint8_t* t) {
     t[0] = 0x0C;
-    for (int i = 0; i < 256; ++i) {
-        t[1 + 3 * i] = P->Entries[i].Red;
-        t[2 + 3 * i] = P->Entries[i].Green;
-        t[3 + 3 * i] = P->Entries[i].Blue;
-    }
+    PaletteToRgbTriples(P, 256, t + 1);
 }
 
 // Files whose first bytes are not a PCX header of 8 bits are not read further.

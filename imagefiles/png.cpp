@@ -3,6 +3,7 @@
 #include "graphics/checked_size.h"
 #include "graphics/pixel.h"
 #include "imagefiles/rgb565_rows.h"
+#include "imagefiles/whole_file.h"
 
 #include <csetjmp>
 #include <cstdlib>
@@ -29,13 +30,6 @@ bool SizeAllowed(const PngReadState& s, png_size_t fileRowBytes, uint64_t fileSi
            CheckedImageSize(s.RowBytes, s.Height, 1, &rows) &&
            CheckedImageSize(s.Width, s.Height, 2, &surface) &&
            s.RowBytes >= static_cast<png_size_t>(s.Width) * s.Channels;
-}
-
-uint64_t FileSize(FILE* f) {
-    if (std::fseek(f, 0, SEEK_END) != 0) return 0;
-    const long n = std::ftell(f);
-    std::rewind(f);
-    return n > 0 ? static_cast<uint64_t>(n) : 0;
 }
 
 void AskTransformations(PngReadState& s) {
@@ -93,7 +87,7 @@ int ReadPngFile(const char* name) {
     if (!name) return 0;
     s.File = std::fopen(name, "rb");
     if (!s.File) return 0;
-    const uint64_t fileSize = FileSize(s.File);
+    const uint64_t fileSize = FileLength(s.File);
     if (std::fread(s.Signature, 1, 8, s.File) != 8 || png_sig_cmp(s.Signature, 0, 8) != 0) {
         FreePngReader();
         return 0;

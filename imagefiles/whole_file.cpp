@@ -1,7 +1,13 @@
 #include "imagefiles/whole_file.h"
 
-#include <cstdio>
 #include <cstdlib>
+
+uint64_t FileLength(FILE* f) {
+    long end = -1;
+    const bool told = std::fseek(f, 0, SEEK_END) == 0 && (end = std::ftell(f)) >= 0;
+    const bool back = std::fseek(f, 0, SEEK_SET) == 0;
+    return told && back ? static_cast<uint64_t>(end) : 0;
+}
 
 namespace {
 
@@ -10,9 +16,8 @@ bool ReadOpenFile(FILE* f, uint8_t** data, size_t* size, FileHeadCheck accept) {
         uint8_t head[kFileHeadBytes];
         if (!accept(head, std::fread(head, 1, sizeof head, f))) return false;
     }
-    if (std::fseek(f, 0, SEEK_END) != 0) return false;
-    const long end = std::ftell(f);
-    if (end < 0 || end > INT32_MAX || std::fseek(f, 0, SEEK_SET) != 0) return false;
+    const uint64_t end = FileLength(f);
+    if (end > INT32_MAX) return false;
     const size_t n = static_cast<size_t>(end);
     auto* block = static_cast<uint8_t*>(std::malloc(n + 1));
     if (!block) return false;

@@ -1,9 +1,11 @@
 // Reading a whole file into one heap block, for the readers that parse from
-// memory. The block is sized from the file's real length, not from any field.
+// memory, and the length of an open file, which every file reader measures.
+// The block is sized from the file's real length, not from any field.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // Looks at the first bytes of a file (at most kFileHeadBytes, fewer when the
 // file is shorter) and tells whether the reader wants the rest.
@@ -15,3 +17,7 @@ constexpr size_t kFileHeadBytes = 16;
 // the file cannot be opened, its head is refused by accept (when given), its
 // length exceeds the int32 range or the memory is not there.
 bool ReadWholeFile(const char* name, uint8_t** data, size_t* size, FileHeadCheck accept = nullptr);
+
+// The length of an open file, which is left at its start; 0 when the length
+// cannot be told.
+uint64_t FileLength(FILE* f);
