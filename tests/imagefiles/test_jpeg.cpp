@@ -231,6 +231,26 @@ TEST(Jpeg, SavedSurfaceLoadsBack) {
     DestroySurface(&s);
 }
 
+// The saved file is the library's own baseline encoding, with its defaults
+// and the quality asked for, of the surface's colours widened to 8 bits.
+TEST(Jpeg, SaveUsesTheLibraryDefaultsAndTheQualityGiven) {
+    Surface s{};
+    ASSERT_EQ(CreateSurface(&s, 21, 13, 16), 1);
+    auto pixel = [&](int x, int y) -> uint16_t& { return reinterpret_cast<uint16_t*>(s.Pixels + y * s.Pitch)[x]; };
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 21; ++x) pixel(x, y) = static_cast<uint16_t>(x * 3001 + y * 977);
+    const Sampler widened = [&](int x, int y, int c) {
+        const unsigned p = pixel(x, y);
+        return static_cast<uint8_t>(c == 0 ? (p & 0xF800) >> 8 : c == 1 ? (p & 0x07E0) >> 3 : (p & 0x1F) << 3);
+    };
+    for (int quality : {10, 75}) {
+        TempFile file(".jpg");
+        ASSERT_EQ(SaveJpegFile(&s, file.Path(), quality), 1);
+        EXPECT_EQ(file.Read(), EncodeJpeg(21, 13, 3, JCS_RGB, quality, widened)) << quality;
+    }
+    DestroySurface(&s);
+}
+
 TEST(Jpeg, SaveRefusesWhatItCannotWrite) {
     Surface s{};
     ASSERT_EQ(CreateSurface(&s, 8, 8, 8), 1);
