@@ -3,6 +3,7 @@
 // colour, each unclipped and clipped. Every type runs the one span walk of
 // the rasteriser with its own per-pixel operation.
 #include "graphics/pixel.h"
+#include "graphics/pixel_writers.h"
 #include "graphics/polygon.h"
 #include "graphics/polygon_fillers.h"
 #include "graphics/polygon_sampler.h"
@@ -19,13 +20,10 @@ constexpr int kBytes = 2;
 
 uint16_t ColorOfWord() { return static_cast<uint16_t>(PolyState.Color); }
 
-// op(pixel address) for every pixel of every span.
-template <bool Clipped, class PixelOp>
-void FillPixels(PixelOp op) {
-    ForEachSpan<Clipped>(kBytes, [&](const PolySpan& s) {
-        uint8_t* p = s.first;
-        for (int32_t k = 0; k < s.count; ++k, p += kBytes) op(p);
-    });
+// Every span written by one of the pixel writers that the bars and lines use.
+template <bool Clipped, class Writer>
+void FillSpans(const Writer& w) {
+    ForEachSpan<Clipped>(kBytes, [&](const PolySpan& s) { w.Run(s.first, s.count); });
 }
 
 // The plain texture fill stores the texels straight into the span.
@@ -126,15 +124,14 @@ void FillGouraudRgb() {
 
 template <bool Clipped>
 void FillSolid() {
-    const uint16_t k = ColorOfWord();
-    FillPixels<Clipped>([k](uint8_t* p) { Store16(p, k); });
+    FillSpans<Clipped>(gfx_internal::Solid16{ColorOfWord()});
 }
 
 template <bool Clipped>
 void FillTranslucent() {
-    const uint32_t l = ColorLevel(PolyState.Color), k = ColorOfWord();
+    const uint32_t l = ColorLevel(PolyState.Color);
     if (l == 0) return;
-    FillPixels<Clipped>([k, l](uint8_t* p) { Store16(p, Weight565(k, Load16(p), l)); });
+    FillSpans<Clipped>(gfx_internal::Blend16{ColorOfWord(), l});
 }
 
 }  // namespace

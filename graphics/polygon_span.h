@@ -4,6 +4,7 @@
 // Internal to the graphics core.
 #pragma once
 
+#include "graphics/pixel_access.h"
 #include "graphics/polygon.h"
 #include "graphics/surface.h"
 
@@ -114,12 +115,8 @@ void ForEachSpan(int bytes, Fn&& fn) {
 }
 
 // Pixel access that holds for any alignment of the surface memory.
-inline uint16_t Load16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-inline void Store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
+using gfx_internal::Load16;
+using gfx_internal::Store16;
 
 // Copies the published texture into SourceSurface (a null texture keeps the
 // one there) and tells whether it may be sampled: it has pixels of `bytes`
