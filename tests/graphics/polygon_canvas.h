@@ -57,6 +57,14 @@ struct Canvas {
     }
 };
 
+// A clip window for a case of a table, relative to the canvas origin; `on`
+// false keeps the surface's whole window.
+struct Clip {
+    bool on;
+    int minX, minY, maxX, maxY;
+};
+inline constexpr Clip kWhole{false, 0, 0, 0, 0};
+
 // A vertex list that owns its vertices.
 struct Poly {
     std::vector<PolygonVertex> v;

@@ -31,12 +31,6 @@ int Ask(Query t, const int32_t* words, Surface* s, int x, int y, int flags, int 
     return 99;
 }
 
-struct Clip {
-    bool on;
-    int minX, minY, maxX, maxY;
-};
-constexpr Clip kWhole{false, 0, 0, 0, 0};
-
 }  // namespace
 
 TEST(HitTest, SpritesPlacedLikeBlits) {

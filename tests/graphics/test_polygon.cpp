@@ -10,11 +10,6 @@ constexpr uint16_t kInk = 0xF00D;
 
 std::vector<Run> Triangle4() { return {{0, 0, 4}, {1, 0, 3}, {2, 0, 2}, {3, 0, 1}, {4, 0, 0}}; }
 
-struct Clip {
-    bool on;
-    int minX, minY, maxX, maxY;
-};
-
 struct CoverageCase {
     const char* name;
     Poly poly;
@@ -26,7 +21,7 @@ struct CoverageCase {
 }  // namespace
 
 TEST(PolygonSetup, CoverageOfSolidFills) {
-    const Clip whole{false, 0, 0, 0, 0};
+    const Clip whole = kWhole;
     const CoverageCase cases[] = {
         {"counter-clockwise triangle", {At(0, 0), At(4, 0), At(0, 4)}, 0, whole, Triangle4()},
         {"clockwise triangle is culled", {At(0, 0), At(0, 4), At(4, 0)}, 0, whole, {}},

@@ -33,12 +33,6 @@ Poly ScalingQuad(int srcW, int srcH, int dstW, int dstH) {
                 At(0, dstH - 1, 0, srcH - 1)};
 }
 
-struct Clip {
-    bool on;
-    int minX, minY, maxX, maxY;
-};
-constexpr Clip kWhole{false, 0, 0, 0, 0};
-
 }  // namespace
 
 TEST(PolygonFill16, ScalingSamplesTruncatedSteps) {

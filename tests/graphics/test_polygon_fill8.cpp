@@ -44,12 +44,6 @@ class PolygonFill8 : public ::testing::Test {
     void TearDown() override { RemapTable = nullptr; }
 };
 
-struct Clip {
-    bool on;
-    int minX, minY, maxX, maxY;
-};
-constexpr Clip kWhole{false, 0, 0, 0, 0};
-
 }  // namespace
 
 TEST_F(PolygonFill8, TextureStepping) {
