@@ -3,6 +3,7 @@
 // same iterations, and reports the ratio; PNG and GIF report throughput.
 #include "graphics/graphics.h"
 #include "imagefiles/imagefiles.h"
+#include "tests/imagefiles/image_fixtures.h"
 #include "tests/imagefiles/lzw_encoder.h"
 
 #include <benchmark/benchmark.h>
@@ -41,63 +42,34 @@ std::vector<uint8_t> PhotoRgb() {
 }
 
 void WriteJpeg(const std::string& path, const std::vector<uint8_t>& rgb) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, f);
-    c.image_width = kW;
-    c.image_height = kH;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = const_cast<uint8_t*>(&rgb[static_cast<size_t>(c.next_scanline) * kW * 3]);
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::fclose(f);
+    WriteFileBytes(path, EncodeJpeg(kW, kH, 3, JCS_RGB, 90, [&](int x, int y, int c) {
+                       return rgb[(static_cast<size_t>(y) * kW + x) * 3 + c];
+                   }));
 }
 
 void WritePng(const std::string& path, const std::vector<uint8_t>& rgb) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, f);
-    png_set_compression_level(png, 3);
-    png_set_IHDR(png, info, kW, kH, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < kH; ++y) png_write_row(png, &rgb[static_cast<size_t>(y) * kW * 3]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    PngImage img;
+    img.width = kW;
+    img.height = kH;
+    img.colorType = PNG_COLOR_TYPE_RGB;
+    img.compressionLevel = 3;
+    img.row = [&](int y) { return &rgb[static_cast<size_t>(y) * kW * 3]; };
+    WritePngFile(path, img);
 }
 
 void WriteGif(const std::string& path, const std::vector<uint8_t>& rgb) {
-    std::vector<uint8_t> b = {'G', 'I', 'F', '8', '9', 'a', kW & 0xFF, kW >> 8, kH & 0xFF, kH >> 8, 0x87, 0, 0};
-    for (int i = 0; i < 256; ++i) b.insert(b.end(), {static_cast<uint8_t>(i & 0xE0), static_cast<uint8_t>((i & 0x1C) << 3),
-                                                     static_cast<uint8_t>((i & 3) << 6)});
-    b.insert(b.end(), {',', 0, 0, 0, 0, kW & 0xFF, kW >> 8, kH & 0xFF, kH >> 8, 0, 8});
+    GifParts g;
+    g.screenWidth = g.width = kW;
+    g.screenHeight = g.height = kH;
+    for (int i = 0; i < 256; ++i)
+        g.globalTable.insert(g.globalTable.end(), {static_cast<uint8_t>(i & 0xE0), static_cast<uint8_t>((i & 0x1C) << 3),
+                                                   static_cast<uint8_t>((i & 3) << 6)});
     // 3-3-2 colour indices of the picture, with its noise: a typical dithered GIF.
     std::vector<uint8_t> idx(static_cast<size_t>(kW) * kH);
     for (size_t i = 0; i < idx.size(); ++i)
         idx[i] = static_cast<uint8_t>((rgb[3 * i] & 0xE0) | ((rgb[3 * i + 1] >> 3) & 0x1C) | (rgb[3 * i + 2] >> 6));
-    const std::vector<uint8_t> codes = LzwEncoder(0, true).Encode(idx);
-    for (size_t i = 0; i < codes.size(); i += 255) {
-        const size_t n = std::min<size_t>(255, codes.size() - i);
-        b.push_back(static_cast<uint8_t>(n));
-        b.insert(b.end(), codes.begin() + static_cast<long>(i), codes.begin() + static_cast<long>(i + n));
-    }
-    b.push_back(0);
-    b.push_back(';');
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
+    g.codes = LzwEncoder(0, true).Encode(idx);
+    WriteFileBytes(path, GifFile(g));
 }
 
 struct Files {

@@ -2,6 +2,7 @@
 // DIR/jpeg and DIR/png (the folders must exist).
 #include "graphics/graphics.h"
 #include "imagefiles/imagefiles.h"
+#include "tests/imagefiles/image_fixtures.h"
 
 #include <cstdlib>
 #include <string>
@@ -12,10 +13,7 @@ namespace {
 std::string dir;
 
 void Put(const std::string& name, const std::vector<unsigned char>& b) {
-    FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
-    if (!f) std::exit(1);
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
+    if (!WriteFileBytes(dir + "/" + name, b)) std::exit(1);
 }
 
 Surface Image(int w, int h, int bpp) {
@@ -27,97 +25,45 @@ Surface Image(int w, int h, int bpp) {
 
 // Every byte as its own 9-bit code, with a clear before the table would grow.
 std::vector<unsigned char> LiteralGif(int w, int h, bool local) {
-    std::vector<unsigned char> b = {'G', 'I', 'F', '8', '9', 'a', 0, 1, 0, 1, 0x87, 0, 0};
-    for (int i = 0; i < 768; ++i) b.push_back(static_cast<unsigned char>(i));
-    b.insert(b.end(), {0x21, 0xF9, 4, 0, 0, 0, 0, 0});
-    b.insert(b.end(), {',', 0, 0, 0, 0, static_cast<unsigned char>(w), 0, static_cast<unsigned char>(h), 0,
-                       static_cast<unsigned char>(local ? 0x80 : 0)});
-    if (local)
-        for (int i = 0; i < 768; ++i) b.push_back(static_cast<unsigned char>(255 - i));
-    std::vector<unsigned char> codes;
-    uint32_t bits = 0;
-    int count = 0, since = 0;
-    auto put = [&](unsigned c) {
-        bits |= c << count;
-        for (count += 9; count >= 8; count -= 8, bits >>= 8) codes.push_back(static_cast<unsigned char>(bits));
-    };
-    put(256);
+    GifParts g;
+    for (int i = 0; i < 768; ++i) g.globalTable.push_back(static_cast<unsigned char>(i));
+    g.control = true;
+    g.width = static_cast<uint16_t>(w);
+    g.height = static_cast<uint16_t>(h);
+    if (local) {
+        g.imageFlags = 0x80;
+        for (int i = 0; i < 768; ++i) g.localTable.push_back(static_cast<unsigned char>(255 - i));
+    }
+    std::vector<int> codes = {256};
     for (int i = 0; i < w * h; ++i) {
-        put(static_cast<unsigned>(i * 7) & 0xFF);
-        if (++since == 250) {
-            put(256);
-            since = 0;
-        }
+        codes.push_back((i * 7) & 0xFF);
+        if ((i + 1) % 250 == 0) codes.push_back(256);
     }
-    put(257);
-    if (count) codes.push_back(static_cast<unsigned char>(bits));
-    b.push_back(8);
-    for (size_t i = 0; i < codes.size(); i += 255) {
-        const size_t n = codes.size() - i < 255 ? codes.size() - i : 255;
-        b.push_back(static_cast<unsigned char>(n));
-        b.insert(b.end(), codes.begin() + static_cast<long>(i), codes.begin() + static_cast<long>(i + n));
-    }
-    b.push_back(0);
-    b.push_back(';');
-    return b;
+    codes.push_back(257);
+    g.codes = PackCodes9(codes);
+    return GifFile(g);
 }
 
 std::vector<unsigned char> Jpeg(int w, int h, int comps, J_COLOR_SPACE cs, bool progressive) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = static_cast<JDIMENSION>(w);
-    c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = comps;
-    c.in_color_space = cs;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 75, TRUE);
-    if (progressive) jpeg_simple_progression(&c);
-    c.restart_interval = progressive ? 0 : 2;
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(w * comps));
-    while (c.next_scanline < c.image_height) {
-        for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<unsigned char>(i * 5 + c.next_scanline * 3);
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::vector<unsigned char> b(out, out + size);
-    std::free(out);
-    return b;
+    return EncodeJpeg(
+        w, h, comps, cs, 75, [&](int x, int y, int k) { return static_cast<uint8_t>((x * comps + k) * 5 + y * 3); },
+        progressive, progressive ? 0 : 2);
 }
 
 void Png(const std::string& name, int type, int depth, bool interlace, bool trns) {
-    FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
-    if (!f) std::exit(1);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, f);
-    const int w = 9, h = 7;
-    png_set_IHDR(png, info, w, h, depth, type, interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (type == PNG_COLOR_TYPE_PALETTE) {
-        png_color pal[16];
-        for (int i = 0; i < 16; ++i) pal[i] = {static_cast<png_byte>(i * 16), 40, static_cast<png_byte>(255 - i)};
-        png_set_PLTE(png, info, pal, 16);
-    }
-    if (trns) {
-        png_byte alpha[2] = {0, 128};
-        png_color_16 key{};
-        png_set_tRNS(png, info, alpha, 2, &key);
-    }
-    png_write_info(png, info);
-    std::vector<unsigned char> row(static_cast<size_t>(w) * 8, 0x5A);
-    for (int pass = png_set_interlace_handling(png); pass > 0; --pass)
-        for (int y = 0; y < h; ++y) png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    PngImage p;
+    p.width = 9;
+    p.height = 7;
+    p.colorType = type;
+    p.depth = depth;
+    p.interlaced = interlace;
+    if (type == PNG_COLOR_TYPE_PALETTE)
+        for (int i = 0; i < 16; ++i) p.palette.push_back({static_cast<png_byte>(i * 16), 40, static_cast<png_byte>(255 - i)});
+    p.trns = trns;
+    p.trnsAlpha = {0, 128};
+    const std::vector<unsigned char> row(static_cast<size_t>(p.width) * 8, 0x5A);
+    p.row = [&](int) { return row.data(); };
+    if (!WritePngFile(dir + "/" + name, p)) std::exit(1);
 }
 
 }  // namespace

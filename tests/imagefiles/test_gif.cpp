@@ -1,4 +1,5 @@
 #include "file_fixture.h"
+#include "image_fixtures.h"
 #include "lzw_encoder.h"
 #include "imagefiles/imagefiles.h"
 
@@ -53,24 +54,6 @@ INSTANTIATE_TEST_SUITE_P(
                     LzwCase{"AllRoots", Pattern(5000, 256), 0, 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Hand-packed 9-bit codes.
-Bytes Codes9(std::initializer_list<int> codes) {
-    Bytes out;
-    uint32_t bits = 0;
-    int count = 0;
-    for (int c : codes) {
-        bits |= static_cast<uint32_t>(c) << count;
-        count += 9;
-        while (count >= 8) {
-            out.push_back(static_cast<uint8_t>(bits));
-            bits >>= 8;
-            count -= 8;
-        }
-    }
-    if (count) out.push_back(static_cast<uint8_t>(bits));
-    return out;
-}
-
 struct DamagedCase {
     const char* name;
     Bytes codes;
@@ -88,15 +71,15 @@ TEST_P(LzwDamaged, StopsWithWhatWasDecoded) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, LzwDamaged,
     testing::Values(
-        DamagedCase{"CodeAboveNextFree", Codes9({256, 'A', 300, 'B'}), {'A'}},
-        DamagedCase{"UndefinedRightAfterClear", Codes9({256, 258, 'A'}), {}},
-        DamagedCase{"AfterClearIsOneByte", Codes9({256, 'X', 'Y', 258, 257}), {'X', 'Y', 'X', 'Y'}},
-        DamagedCase{"NewestCodeIsKwKwK", Codes9({256, 'Q', 258, 257}), {'Q', 'Q', 'Q'}},
-        DamagedCase{"EndCodeStops", Codes9({256, 'A', 257, 'B'}), {'A'}},
-        DamagedCase{"ClearThenEnd", Codes9({256, 256, 257, 'C'}), {}},
-        DamagedCase{"OutputBoundedByDestination", Codes9({256, 'Z', 258, 259, 260}),
+        DamagedCase{"CodeAboveNextFree", PackCodes9({256, 'A', 300, 'B'}), {'A'}},
+        DamagedCase{"UndefinedRightAfterClear", PackCodes9({256, 258, 'A'}), {}},
+        DamagedCase{"AfterClearIsOneByte", PackCodes9({256, 'X', 'Y', 258, 257}), {'X', 'Y', 'X', 'Y'}},
+        DamagedCase{"NewestCodeIsKwKwK", PackCodes9({256, 'Q', 258, 257}), {'Q', 'Q', 'Q'}},
+        DamagedCase{"EndCodeStops", PackCodes9({256, 'A', 257, 'B'}), {'A'}},
+        DamagedCase{"ClearThenEnd", PackCodes9({256, 256, 257, 'C'}), {}},
+        DamagedCase{"OutputBoundedByDestination", PackCodes9({256, 'Z', 258, 259, 260}),
                     {'Z', 'Z', 'Z', 'Z', 'Z', 'Z'}},
-        DamagedCase{"EndOfData", Codes9({256, 'A', 'B'}), {'A', 'B'}}),
+        DamagedCase{"EndOfData", PackCodes9({256, 'A', 'B'}), {'A', 'B'}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Lzw, EveryTruncationDecodesAPrefix) {
@@ -112,9 +95,9 @@ TEST(Lzw, EveryTruncationDecodesAPrefix) {
     }
 }
 
-// A GIF built in memory: header, optional global table, optional graphic
-// control extension, the image descriptor, optional local table, the code
-// size byte and the codes in sub-blocks of up to 255 bytes.
+// A GIF of these tests: the global table Table(1) when the screen flags ask
+// for one, optionally the control extension and a local table Table(9), and
+// the pixels coded by the encoder.
 struct GifLayout {
     int width = 5, height = 4;
     uint8_t screenFlags = 0x87;  // global table of 256 entries
@@ -130,29 +113,18 @@ Bytes Table(uint8_t seed) {
 }
 
 Bytes BuildGif(const GifLayout& g) {
-    Bytes b = {'G', 'I', 'F', '8', '9', 'a', 0, 1, 0, 1, g.screenFlags, 0, 0};
-    if (g.screenFlags & 0x80) {
-        const Bytes t = Table(1);
-        b.insert(b.end(), t.begin(), t.end());
-    }
-    if (g.control) b.insert(b.end(), {0x21, 0xF9, 4, 0, 0, 0, 0, 0});
-    b.insert(b.end(), {',', 0, 0, 0, 0, static_cast<uint8_t>(g.width), static_cast<uint8_t>(g.width >> 8),
-                       static_cast<uint8_t>(g.height), static_cast<uint8_t>(g.height >> 8),
-                       static_cast<uint8_t>(g.local ? 0x87 : 0)});
+    GifParts parts;
+    parts.screenFlags = g.screenFlags;
+    if (g.screenFlags & 0x80) parts.globalTable = Table(1);
+    parts.control = g.control;
+    parts.width = static_cast<uint16_t>(g.width);
+    parts.height = static_cast<uint16_t>(g.height);
     if (g.local) {
-        const Bytes t = Table(9);
-        b.insert(b.end(), t.begin(), t.end());
+        parts.imageFlags = 0x87;
+        parts.localTable = Table(9);
     }
-    b.push_back(8);
-    const Bytes codes = LzwEncoder().Encode(g.pixels);
-    for (size_t i = 0; i < codes.size(); i += 255) {
-        const size_t n = std::min<size_t>(255, codes.size() - i);
-        b.push_back(static_cast<uint8_t>(n));
-        b.insert(b.end(), codes.begin() + static_cast<long>(i), codes.begin() + static_cast<long>(i + n));
-    }
-    b.push_back(0);
-    b.push_back(';');
-    return b;
+    parts.codes = LzwEncoder().Encode(g.pixels);
+    return GifFile(parts);
 }
 
 void ExpectImage(const Surface& s, const GifLayout& g) {
@@ -307,7 +279,7 @@ TEST(GifFiles, DamagedCodesStillLoad) {
     GifLayout g = Layout(8, 8);
     Bytes gif = BuildGif(g);
     const size_t codes = 13 + 768 + 10 + 2;
-    const Bytes bad = Codes9({256, 7, 400});
+    const Bytes bad = PackCodes9({256, 7, 400});
     std::copy(bad.begin(), bad.end(), gif.begin() + static_cast<long>(codes));
     Surface s{};
     Palette p{};

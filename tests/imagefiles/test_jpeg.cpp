@@ -1,49 +1,13 @@
 #include "file_fixture.h"
+#include "image_fixtures.h"
 #include "graphics/graphics.h"
 #include "imagefiles/imagefiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <functional>
 
 namespace {
-
-using Sampler = std::function<uint8_t(int x, int y, int c)>;
-
-// A JPEG written through the library into memory.
-Bytes EncodeJpeg(int w, int h, int components, J_COLOR_SPACE space, int quality, const Sampler& at,
-                 bool progressive = false) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = static_cast<JDIMENSION>(w);
-    c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = components;
-    c.in_color_space = space;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, quality, TRUE);
-    if (progressive) jpeg_simple_progression(&c);
-    jpeg_start_compress(&c, TRUE);
-    Bytes row(static_cast<size_t>(w * components));
-    while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < w; ++x)
-            for (int k = 0; k < components; ++k)
-                row[static_cast<size_t>(x * components + k)] = at(x, static_cast<int>(c.next_scanline), k);
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    Bytes b(out, out + size);
-    std::free(out);
-    return b;
-}
 
 // The same bytes decoded plainly by the library and packed to RGB565.
 std::vector<uint16_t> Reference565(const Bytes& jpeg) {
@@ -239,7 +203,7 @@ TEST(Jpeg, SaveUsesTheLibraryDefaultsAndTheQualityGiven) {
     auto pixel = [&](int x, int y) -> uint16_t& { return reinterpret_cast<uint16_t*>(s.Pixels + y * s.Pitch)[x]; };
     for (int y = 0; y < 13; ++y)
         for (int x = 0; x < 21; ++x) pixel(x, y) = static_cast<uint16_t>(x * 3001 + y * 977);
-    const Sampler widened = [&](int x, int y, int c) {
+    const JpegSampler widened = [&](int x, int y, int c) {
         const unsigned p = pixel(x, y);
         return static_cast<uint8_t>(c == 0 ? (p & 0xF800) >> 8 : c == 1 ? (p & 0x07E0) >> 3 : (p & 0x1F) << 3);
     };

@@ -1,4 +1,5 @@
 #include "file_fixture.h"
+#include "image_fixtures.h"
 #include "graphics/graphics.h"
 #include "imagefiles/imagefiles.h"
 
@@ -44,34 +45,24 @@ png_color PaletteColor(unsigned i) {
 
 // Writes a PNG through the library: samples packed at the case's depth.
 void WritePng(const char* path, const PngCase& p) {
-    FILE* f = std::fopen(path, "wb");
-    ASSERT_NE(f, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, f);
-    png_set_IHDR(png, info, kW, kH, p.depth, p.colorType,
-                 p.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (p.colorType == PNG_COLOR_TYPE_PALETTE) {
-        png_color pal[16];
-        for (unsigned i = 0; i < 16; ++i) pal[i] = PaletteColor(i);
-        png_set_PLTE(png, info, pal, 16);
-    }
-    if (p.trns) {
-        // Palette: entry 2 clear; grey: level 1 clear; RGB: (1, 2, 3) clear.
-        png_byte alpha[3] = {255, 255, 0};
-        png_color_16 key{};
-        key.gray = 1;
-        key.red = 1;
-        key.green = 2;
-        key.blue = 3;
-        png_set_tRNS(png, info, alpha, 3, &key);
-    }
-    png_write_info(png, info);
+    PngImage img;
+    img.width = kW;
+    img.height = kH;
+    img.colorType = p.colorType;
+    img.depth = p.depth;
+    img.interlaced = p.interlaced;
+    if (p.colorType == PNG_COLOR_TYPE_PALETTE)
+        for (unsigned i = 0; i < 16; ++i) img.palette.push_back(PaletteColor(i));
+    // Palette: entry 2 clear; grey: level 1 clear; RGB: (1, 2, 3) clear.
+    img.trns = p.trns;
+    img.trnsAlpha = {255, 255, 0};
+    img.trnsKey.gray = 1;
+    img.trnsKey.red = 1;
+    img.trnsKey.green = 2;
+    img.trnsKey.blue = 3;
     const int n = Channels(p.colorType);
     const size_t rowBytes = (static_cast<size_t>(kW) * n * p.depth + 7) / 8;
     std::vector<Bytes> rows(kH, Bytes(rowBytes, 0));
-    std::vector<png_bytep> ptrs;
     for (int y = 0; y < kH; ++y) {
         size_t bit = 0;
         for (int x = 0; x < kW; ++x) {
@@ -85,12 +76,9 @@ void WritePng(const char* path, const PngCase& p) {
                 }
             }
         }
-        ptrs.push_back(rows[y].data());
     }
-    png_write_image(png, ptrs.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    img.row = [&](int y) { return rows[y].data(); };
+    ASSERT_TRUE(WritePngFile(path, img));
 }
 
 uint16_t Grey(unsigned g) { return PackRgb565(g, g, g); }
