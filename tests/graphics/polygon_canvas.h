@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A surface made current on construction. Pixels start at `background`.
@@ -95,6 +96,16 @@ struct Poly {
 inline PolygonVertex At(int x, int y, int u = 0, int v = 0, int light = 0) {
     return PolygonVertex{x, y, 0, u, v, light};
 }
+
+// A case of the texture stepping tables: the polygon drawn in its clip
+// window, and the texels (u, v) expected at pixels x0, x0 + 1, ... of row y.
+struct TexelRowCase {
+    const char* name;
+    Poly poly;
+    Clip clip;
+    int y, x0;
+    std::vector<std::pair<int, int>> uv;
+};
 
 // One row's expected run of drawn pixels, both ends included.
 struct Run {

@@ -141,13 +141,7 @@ TEST(PolygonFill16, RowsOfManyLengthsWithOneStep) {
 
 TEST(PolygonFill16, TextureSpansAlongEveryDirection) {
     Texture tex(8, 32, UV);
-    struct Case {
-        const char* name;
-        Poly poly;
-        Clip clip;
-        int y, x0;
-        std::vector<std::pair<int, int>> uv;  // texels of pixels x0, x0 + 1, ...
-    } cases[] = {
+    const TexelRowCase cases[] = {
         {"v falls 30 to 27 over five pixels",
          {At(0, 0, 5, 30), At(4, 0, 5, 27), At(4, 1, 5, 27), At(0, 1, 5, 30)}, kWhole, 0, 0,
          {{5, 30}, {5, 30}, {5, 29}, {5, 28}, {5, 27}}},

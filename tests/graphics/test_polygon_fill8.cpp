@@ -48,13 +48,7 @@ class PolygonFill8 : public ::testing::Test {
 
 TEST_F(PolygonFill8, TextureStepping) {
     Texture8 tex(8, 8, UV);
-    struct Case {
-        const char* name;
-        Poly poly;
-        Clip clip;
-        int y, x0;
-        std::vector<std::pair<int, int>> uv;  // texels of pixels x0, x0 + 1, ...
-    } cases[] = {
+    const TexelRowCase cases[] = {
         {"u 0 to 2 over four pixels", {At(0, 0, 0, 3), At(3, 0, 2, 3), At(3, 1, 2, 3), At(0, 1, 0, 3)},
          kWhole, 0, 0, {{0, 3}, {0, 3}, {1, 3}, {1, 3}}},
         {"u 2 down to 0 over four pixels", {At(0, 0, 2, 3), At(3, 0, 0, 3), At(3, 1, 0, 3), At(0, 1, 2, 3)},

@@ -19,6 +19,13 @@ PixelSet Border(int xa, int ya, int xb, int yb) {
     return out;
 }
 
+// A rectangle given by two corners and the pixels it should light.
+struct CornersCase {
+    const char* name;
+    int x1, y1, x2, y2;
+    PixelSet expected;
+};
+
 }  // namespace
 
 TEST(Pixels, ClippedAccessAtTheWindowEdges) {
@@ -102,11 +109,7 @@ TEST(Clear, NothingWithoutABuffer) {
 }
 
 TEST(Bars, CoverBothCornersInAnyOrder) {
-    struct Case {
-        const char* name;
-        int x1, y1, x2, y2;
-        PixelSet expected;
-    } cases[] = {
+    const CornersCase cases[] = {
         {"vertical", 10, 10, 10, 20, Box(10, 10, 10, 20)},
         {"horizontal", 10, 10, 20, 10, Box(10, 10, 20, 10)},
         {"one pixel", 5, 5, 5, 5, Box(5, 5, 5, 5)},
@@ -192,11 +195,7 @@ TEST(FillView, FillsAFullScreenWindowAndNothingOutside) {
 }
 
 TEST(Rects, Outlines) {
-    struct Case {
-        const char* name;
-        int x1, y1, x2, y2;
-        PixelSet expected;
-    } cases[] = {
+    const CornersCase cases[] = {
         {"square", 0, 0, 9, 9, Border(0, 0, 9, 9)},
         {"corners reversed", 9, 9, 0, 0, Border(0, 0, 9, 9)},
         {"one row", 0, 0, 9, 0, Box(0, 0, 9, 0)},
