@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -37,6 +38,23 @@ void TimeAgainstMemcpy(benchmark::State& state, const Surface& dst, Draw draw) {
     state.counters["ratio_to_memcpy"] = fillSeconds / copySeconds;
 }
 
+// A quad over the whole of a w x h destination, its corners (0, 0),
+// (w - 1, 0), (w - 1, h - 1) and (0, h - 1) with the texel u, v and the light
+// given for each.
+struct Quad {
+    PolygonVertex v[4];
+    PolygonVertex* p[4] = {&v[0], &v[1], &v[2], &v[3]};
+    PolygonList list{4, p};
+
+    Quad(int w, int h, const std::array<std::array<int, 3>, 4>& uvLight) {
+        const int corners[4][2] = {{0, 0}, {w - 1, 0}, {w - 1, h - 1}, {0, h - 1}};
+        for (int i = 0; i < 4; ++i)
+            v[i] = {corners[i][0], corners[i][1], 0, uvLight[i][0], uvLight[i][1], uvLight[i][2]};
+    }
+    Quad(const Quad&) = delete;
+    Quad& operator=(const Quad&) = delete;
+};
+
 void ScaleQuadAgainstMemcpy(benchmark::State& state, int srcW, int srcH) {
     Surface src{}, dst{};
     if (CreateSurface(&src, srcW, srcH, 16) != 1 || CreateSurface(&dst, kDstW, kDstH, 16) != 1) {
@@ -48,13 +66,8 @@ void ScaleQuadAgainstMemcpy(benchmark::State& state, int srcW, int srcH) {
         std::memcpy(src.Pixels + 2 * i, &t, 2);
     }
     SetCurrentSurface(&dst);
-    PolygonVertex v[4] = {{0, 0, 0, 0, 0, 0},
-                          {kDstW - 1, 0, 0, srcW - 1, 0, 0},
-                          {kDstW - 1, kDstH - 1, 0, srcW - 1, srcH - 1, 0},
-                          {0, kDstH - 1, 0, 0, srcH - 1, 0}};
-    PolygonVertex* p[4] = {&v[0], &v[1], &v[2], &v[3]};
-    PolygonList list{4, p};
-    TimeAgainstMemcpy(state, dst, [&] { DrawPolygon16(&list, &src, 1, 0); });
+    Quad quad(kDstW, kDstH, {{{0, 0, 0}, {srcW - 1, 0, 0}, {srcW - 1, srcH - 1, 0}, {0, srcH - 1, 0}}});
+    TimeAgainstMemcpy(state, dst, [&] { DrawPolygon16(&quad.list, &src, 1, 0); });
     DestroySurface(&src);
     DestroySurface(&dst);
 }
@@ -73,13 +86,8 @@ void Fill8AgainstMemcpy(benchmark::State& state, PolyFillType type) {
     for (int c = 0; c < 256; ++c)
         for (int l = 0; l < 64; ++l) LightTable[c][l] = static_cast<uint8_t>(c ^ l);
     SetCurrentSurface(&dst);
-    PolygonVertex v[4] = {{0, 0, 0, 0, 0, 0},
-                          {kW - 1, 0, 0, kTex - 1, 40, 63},
-                          {kW - 1, kH - 1, 0, kTex - 1, kTex - 1, 63},
-                          {0, kH - 1, 0, 0, kTex - 41, 0}};
-    PolygonVertex* p[4] = {&v[0], &v[1], &v[2], &v[3]};
-    PolygonList list{4, p};
-    TimeAgainstMemcpy(state, dst, [&] { DrawPolygon8(&list, &tex, type, 0x42); });
+    Quad quad(kW, kH, {{{0, 0, 0}, {kTex - 1, 40, 63}, {kTex - 1, kTex - 1, 63}, {0, kTex - 41, 0}}});
+    TimeAgainstMemcpy(state, dst, [&] { DrawPolygon8(&quad.list, &tex, type, 0x42); });
     DestroySurface(&tex);
     DestroySurface(&dst);
 }
