@@ -220,6 +220,10 @@ private:
     }
 
     void Render() {
+        // A read-back answers only a request made before this picture is
+        // taken from video memory, so that it shows all the program drew
+        // before it asked.
+        bool answer = CaptureWanted();
         VisibleFrame frame;
         bool graphics = vpc::Visible(&frame);
         int outW = 0, outH = 0;
@@ -239,7 +243,7 @@ private:
         }
         {
             std::lock_guard<std::mutex> g(gCapture.Lock);
-            if (gCapture.Wanted) {
+            if (answer && gCapture.Wanted) {
                 VisibleFrame& f = gCapture.Frame;
                 f.Width = outW;
                 f.Height = outH;
