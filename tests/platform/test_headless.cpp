@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "platform/platform.h"
 
@@ -42,7 +43,8 @@ int Program() {
     }
 }
 
-std::string Dir() { return ::testing::TempDir(); }
+// Files of this process only, so that runs side by side do not share them.
+std::string Dir() { return ::testing::TempDir() + "headless" + std::to_string(getpid()) + "_"; }
 
 std::string WriteScript(const std::string& name, const std::string& text) {
     std::string path = Dir() + name;
@@ -82,6 +84,8 @@ TEST(Headless, ScriptedSessionIsDeterministic) {
     ASSERT_EQ(PlatformMainHeadless(Program, script.c_str()), 0);
     EXPECT_EQ(Slurp(shot), first);
     EXPECT_EQ(gKeys, keys);
+    std::remove(shot.c_str());
+    std::remove(script.c_str());
 }
 
 TEST(Headless, VerdictsOfTheScript) {
@@ -103,6 +107,7 @@ TEST(Headless, VerdictsOfTheScript) {
     for (const Case& c : cases) {
         std::string script = WriteScript("verdict.txt", c.Text);
         EXPECT_EQ(PlatformMainHeadless(Program, script.c_str()), c.Result) << c.Text;
+        std::remove(script.c_str());
     }
     EXPECT_EQ(PlatformMainHeadless(Program, (Dir() + "missing-script.txt").c_str()), 1);
 }
