@@ -1,3 +1,4 @@
+#include "file_fixture.h"
 #include "graphics/graphics.h"
 #include "imagefiles/imagefiles.h"
 
@@ -21,21 +22,6 @@ struct SurfaceGuard {
     Surface s{};
     ~SurfaceGuard() { DestroySurface(&s); }
 };
-
-// Per-test file names: the tests of this program run in parallel processes.
-std::string TempPath(const char* name) {
-    const char* test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    return ::testing::TempDir() + "zolt_bmp_" + test + "_" + name;
-}
-
-void WriteFile(const std::string& path, const Bytes& b) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), {});
-}
 
 // Shortens b by n bytes (to nothing when it is shorter).
 void DropLast(Bytes& b, size_t n) { b.erase(b.end() - std::ptrdiff_t(std::min(n, b.size())), b.end()); }
@@ -66,17 +52,16 @@ Bytes MakeBmp(int w, int h, int bpp) {
 // Loads with the memory reader and, through a temporary file, with the file
 // reader; both results must agree.
 int LoadBoth(const Bytes& b, int bpp, Surface* mem, Surface* file, Palette* pm, Palette* pf) {
-    const std::string path = TempPath("case.bmp");
-    WriteFile(path, b);
+    const TempFile path(".bmp");
+    path.Write(b);
     int rm, rf;
     if (bpp == 8) {
         rm = LoadBmp8Mem(mem, b.data(), pm, unsigned(b.size()));
-        rf = LoadBmp8File(file, path.c_str(), pf);
+        rf = LoadBmp8File(file, path.Path(), pf);
     } else {
         rm = LoadBmp24Mem(mem, b.data(), unsigned(b.size()));
-        rf = LoadBmp24File(file, path.c_str());
+        rf = LoadBmp24File(file, path.Path());
     }
-    std::remove(path.c_str());
     EXPECT_EQ(rm, rf);
     return rm;
 }
@@ -226,11 +211,11 @@ TEST(Bmp, TwentyFourBitRoundTrip) {
             const uint16_t v = uint16_t(i * 0x9E37 + 0x1234);
             std::memcpy(s.s.Pixels + 2 * i, &v, 2);
         }
-        const std::string path = TempPath("round24.bmp");
-        ASSERT_EQ(SaveBmp24File(&s.s, path.c_str()), 1);
+        const TempFile path(".bmp");
+        ASSERT_EQ(SaveBmp24File(&s.s, path.Path()), 1);
         Bytes mem(GetBmp24MemSize(&s.s));
         ASSERT_EQ(SaveBmp24Mem(&s.s, mem.data()), 1);
-        const Bytes file = ReadFile(path);
+        const Bytes file = path.Read();
         EXPECT_EQ(file, mem) << w;
         const size_t row = size_t(w) * 3, padded = (row + 3) & ~size_t{3};
         EXPECT_EQ(mem.size(), 54 + padded * 3);
@@ -243,11 +228,10 @@ TEST(Bmp, TwentyFourBitRoundTrip) {
             for (size_t i = row; i < padded; ++i) EXPECT_EQ(mem[54 + r * padded + i], 0) << "filling";
 
         SurfaceGuard back, backMem;
-        ASSERT_EQ(LoadBmp24File(&back.s, path.c_str()), 1);
+        ASSERT_EQ(LoadBmp24File(&back.s, path.Path()), 1);
         ASSERT_EQ(LoadBmp24Mem(&backMem.s, mem.data(), unsigned(mem.size())), 1);
         EXPECT_EQ(Pixels16(back.s), Pixels16(s.s)) << w;
         EXPECT_EQ(Pixels16(backMem.s), Pixels16(s.s)) << w;
-        std::remove(path.c_str());
     }
 }
 
@@ -256,23 +240,22 @@ TEST(Bmp, EightBitRoundTrip) {
     ASSERT_EQ(CreateSurface(&s.s, 7, 4, 8), 1);
     for (int i = 0; i < 28; ++i) s.s.Pixels[i] = uint8_t(i * 37);
     const Palette pal = TestPalette();
-    const std::string path = TempPath("round8.bmp");
-    ASSERT_EQ(SaveBmp8File(&s.s, path.c_str(), &pal), 1);
+    const TempFile path(".bmp");
+    ASSERT_EQ(SaveBmp8File(&s.s, path.Path(), &pal), 1);
     Bytes mem(GetBmp8MemSize(&s.s));
     ASSERT_EQ(mem.size(), 1078u + 8 * 4);
     ASSERT_EQ(SaveBmp8Mem(&s.s, mem.data(), &pal), 1);
-    EXPECT_EQ(ReadFile(path), mem);
+    EXPECT_EQ(path.Read(), mem);
     EXPECT_EQ(GetLe32(mem.data() + 10), 1078u);
     for (int f = 0; f < 2; ++f) {
         SurfaceGuard back;
         Palette p{};
-        const int ok = f ? LoadBmp8File(&back.s, path.c_str(), &p)
+        const int ok = f ? LoadBmp8File(&back.s, path.Path(), &p)
                          : LoadBmp8Mem(&back.s, mem.data(), &p, unsigned(mem.size()));
         ASSERT_EQ(ok, 1);
         EXPECT_EQ(std::memcmp(back.s.Pixels, s.s.Pixels, 28), 0);
         EXPECT_EQ(std::memcmp(&p, &pal, sizeof pal), 0);
     }
-    std::remove(path.c_str());
 }
 
 TEST(Bmp, WritersAndSizesRefuse) {
@@ -300,8 +283,9 @@ TEST(Bmp, WritersAndSizesRefuse) {
     Surface flat = s16.s;
     flat.Height = 0;
     EXPECT_EQ(GetBmp24MemSize(&flat), 0);
-    EXPECT_EQ(SaveBmp24File(&flat, TempPath("never.bmp").c_str()), 0);
-    EXPECT_TRUE(ReadFile(TempPath("never.bmp")).empty());
+    const TempFile never(".bmp");
+    EXPECT_EQ(SaveBmp24File(&flat, never.Path()), 0);
+    EXPECT_TRUE(never.Read().empty());
 
     // The surface's bytes fit 32 bits but the 24-bit file would not; a
     // record whose buffer is smaller than its rows is refused as well.
