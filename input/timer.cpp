@@ -4,6 +4,7 @@
 // input clocks; a once-per-second remainder rule adds the odd extra tick.
 #include "input/timer.h"
 
+#include "input/locked_regions.h"
 #include "platform/platform.h"
 
 volatile uint32_t TimerTicks = 0;
@@ -51,24 +52,14 @@ void TimerHandler() {
 
 // What the handler touches, as the regions to lock. The handler's code is
 // locked from its entry for a span that covers its body.
-struct Region {
-    const void* Address;
-    size_t Size;
-};
 constexpr size_t kHandlerCodeSize = 1024;
-Region Regions(int i) {
-    switch (i) {
-    case 0: return {reinterpret_cast<const void*>(&TimerHandler), kHandlerCodeSize};
-    case 1: return {&gState, sizeof gState};
-    case 2: return {const_cast<const uint32_t*>(&TimerTicks), sizeof TimerTicks};
-    default: return {const_cast<const uint32_t*>(&TimerFreq), sizeof TimerFreq};
-    }
-}
-constexpr int kRegionCount = 4;
-
-void UnlockFirst(int count) {
-    for (int i = 0; i < count; ++i) DpmiUnlockRegion(Regions(i).Address, Regions(i).Size);
-}
+const locks::Region kRegions[] = {
+    {reinterpret_cast<const void*>(&TimerHandler), kHandlerCodeSize},
+    {&gState, sizeof gState},
+    {const_cast<const uint32_t*>(&TimerTicks), sizeof TimerTicks},
+    {const_cast<const uint32_t*>(&TimerFreq), sizeof TimerFreq},
+};
+constexpr int kRegionCount = sizeof kRegions / sizeof kRegions[0];
 
 void ProgramPit(uint32_t divisor) {
     PortOut8(0x43, 0x36);
@@ -100,15 +91,10 @@ int InstallTimer(unsigned freq) {
     uintptr_t base = 0;
     if (!DpmiGetSegmentBase(DpmiDataSelector(), &base)) return 0;
     gState.DataSelector = DpmiDataSelector();
-    for (int i = 0; i < kRegionCount; ++i) {
-        if (!DpmiLockRegion(Regions(i).Address, Regions(i).Size)) {
-            UnlockFirst(i);
-            return 0;
-        }
-    }
+    if (!locks::LockAll(kRegions, kRegionCount)) return 0;
     InterruptHandler previous = nullptr;
     if (!DpmiGetProtectedVector(8, &previous) || !previous) {
-        UnlockFirst(kRegionCount);
+        locks::UnlockAll(kRegions, kRegionCount);
         return 0;
     }
     gState.Previous = previous;
@@ -125,7 +111,7 @@ int InstallTimer(unsigned freq) {
         // Nothing stays behind: the standard rate and no locks.
         TimerFreq = 0;
         ProgramPit(0);
-        UnlockFirst(kRegionCount);
+        locks::UnlockAll(kRegions, kRegionCount);
     }
     gInstalled = accepted;
     EnableInterrupts();
@@ -135,7 +121,7 @@ int InstallTimer(unsigned freq) {
 void RemoveTimer() {
     if (!gInstalled) return;
     DisableInterrupts();
-    UnlockFirst(kRegionCount);
+    locks::UnlockAll(kRegions, kRegionCount);
     PortOut8(0x43, 0x36);
     TimerFreq = 0;
     TimerTicks = 0;
