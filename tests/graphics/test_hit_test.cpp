@@ -2,6 +2,8 @@
 // given window, and the pixel read under the point.
 #include "graphics/polygon_canvas.h"
 
+#include <random>
+
 namespace {
 
 // A 10 x 10 8-bit sprite with its origin at the bottom left. Memory row r,
@@ -121,4 +123,51 @@ TEST(HitTest, SpriteRecordsAndWindows) {
     Surface none{};
     none.MaxX = none.MaxY = 3;
     EXPECT_EQ(HitTestSpritePixel(&none, 0, 0, 0, 1, 1), 0);
+}
+
+TEST(HitTest, AnswersWhatTheBlitsDraw) {
+    // A sprite of random bytes, many of them 0, placed anywhere with any
+    // flags and any origin of its own: the box forms answer yes exactly
+    // where the opaque blit writes, the pixel forms where the masked blit
+    // writes a non-zero byte, in the clip window or in a given window.
+    std::mt19937 r(31);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(r); };
+    for (int i = 0; i < 150; ++i) {
+        Surface sprite{};
+        ASSERT_EQ(CreateSurface(&sprite, pick(2, 9), pick(2, 9), 8), 1);
+        for (int32_t k = 0; k < sprite.Size; ++k) sprite.Pixels[k] = static_cast<uint8_t>(r() % 3 ? r() | 1 : 0);
+        SetSurfaceOrigin(&sprite, pick(-2, sprite.Width + 1), pick(-2, sprite.Height + 1));
+        Canvas canvas(24, 24, pick(0, 23), pick(0, 23), 8);
+        const int minX = canvas.MinX() + pick(0, 12), minY = canvas.MinY() + pick(0, 12);
+        const int maxX = pick(minX - 1, canvas.MaxX()), maxY = pick(minY - 1, canvas.MaxY());
+        const bool given = pick(0, 1);
+        const int32_t words[5] = {0, maxX, maxY, minX, minY};
+        canvas.Window(minX, minY, maxX, maxY);
+        const int x = pick(canvas.MinX() - 10, canvas.MaxX() + 10), y = pick(canvas.MinY() - 10, canvas.MaxY() + 10);
+        const int flags = pick(0, 7);
+        Canvas opaque(24, 24, canvas.s.OrgX, canvas.s.OrgY, 8), masked(24, 24, canvas.s.OrgX, canvas.s.OrgY, 8);
+        for (Canvas* c : {&opaque, &masked}) {
+            c->Clear(0);
+            c->Window(minX, minY, maxX, maxY);
+        }
+        std::vector<uint8_t> all1(static_cast<size_t>(sprite.Size), 1);
+        Surface solid = sprite;
+        solid.Pixels = all1.data();
+        opaque.MakeCurrent();
+        Blit8(&solid, x, y, flags);
+        masked.MakeCurrent();
+        BlitMasked8(&sprite, x, y, flags);
+        if (!given) canvas.Window(minX, minY, maxX, maxY);
+        else canvas.Window(canvas.MinX(), canvas.MinY(), canvas.MaxX(), canvas.MaxY());
+        for (int py = canvas.MinY(); py <= canvas.MaxY(); ++py)
+            for (int px = canvas.MinX(); px <= canvas.MaxX(); ++px) {
+                const int box = given ? HitTestSpriteBoxInView(words, &sprite, x, y, flags, px, py)
+                                      : HitTestSpriteBox(&sprite, x, y, flags, px, py);
+                const int pixel = given ? HitTestSpritePixelInView(words, &sprite, x, y, flags, px, py)
+                                        : HitTestSpritePixel(&sprite, x, y, flags, px, py);
+                ASSERT_EQ(box, *SurfacePixelAt(opaque.s, px, py, 1) ? -1 : 0) << i << " at " << px << "," << py;
+                ASSERT_EQ(pixel, *SurfacePixelAt(masked.s, px, py, 1) ? -1 : 0) << i << " at " << px << "," << py;
+            }
+        DestroySurface(&sprite);
+    }
 }
