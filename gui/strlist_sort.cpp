@@ -1,11 +1,15 @@
 // Quicksort of a StrList by the byte order of its texts. The pivot is the
-// first item of each range; equal texts are indistinguishable, so the order
-// of the texts is fully determined. The smaller part is sorted by a nested
-// call and the larger one by the loop, so nesting stays below log2(n) levels
-// whatever the input (an already sorted list included).
+// median of the first, middle and last items of each range, exchanged into
+// the first place before the partition; a first-item pivot alone would make
+// already sorted or reversed lists (directory listings often are) cost
+// quadratic time. Equal texts are indistinguishable, so the order of the
+// texts is fully determined whatever the pivot. The smaller part is sorted
+// by a nested call and the larger one by the loop, so nesting stays below
+// log2(n) levels whatever the input.
 #include "gui/strlist.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -33,10 +37,34 @@ struct Cursor {
 
 int Compare(const String* a, const String* b) { return std::strcmp(a->Text, b->Text); }
 
+// Puts the median (by text) of the items a quarter, half and three
+// quarters of the way through the range into the slot at low. Sampling
+// inside the range rather than at its ends keeps the choice good on the
+// parts the partition leaves behind: a reversed range, for instance, leaves
+// ranges whose largest item comes first, before the rest in order, and the
+// end items of such a range are its two largest.
+void MedianToFront(const Cursor& lo, int32_t low, int32_t high) {
+    int32_t quarter = (high - low) / 4;
+    if (quarter == 0) return;
+    Cursor p = lo;
+    p.MoveTo(low + quarter);
+    Cursor q = p;
+    q.MoveTo(low + (high - low) / 2);
+    Cursor r = q;
+    r.MoveTo(high - quarter);
+    String*& a = p.Slot();
+    String*& b = q.Slot();
+    String*& c = r.Slot();
+    bool ab = Compare(a, b) < 0, bc = Compare(b, c) < 0, ac = Compare(a, c) < 0;
+    String*& median = ab == bc ? b : ac != bc ? c : a;
+    std::swap(lo.Slot(), median);
+}
+
 void SortFrom(Cursor at, int32_t low, int32_t high, bool ascending) {
     while (low < high) {
         Cursor lo = at;
         lo.MoveTo(low);
+        MedianToFront(lo, low, high);
         String* pivot = lo.Slot();
         // Items that stay left of the pivot and items that go right of it.
         auto staysLeft = [&](const String* s) {

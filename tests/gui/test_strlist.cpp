@@ -188,17 +188,24 @@ TEST(StrList, SortsByBytes) {
 }
 
 TEST(StrList, SortsLongListsOfEveryShape) {
-    // Sorted, reversed, all equal and shuffled inputs across many chunks
-    // (some grown by insertion) come out in byte order.
+    // Sorted, reversed, rotated, organ-pipe, repeating and shuffled inputs
+    // across many chunks (some grown by insertion) come out in byte order.
+    // Sorted and reversed lists as long as a big directory listing, and the
+    // largest-first ranges a reversed one leaves behind, are the shapes a
+    // pivot taken at the ends of a range would take quadratic time over.
     std::mt19937 rng(7);
-    Strings sorted = Numbered(2000);
+    Strings sorted = Numbered(25000);
     std::sort(sorted.begin(), sorted.end());
     Strings reversed(sorted.rbegin(), sorted.rend());
-    Strings shuffled = sorted;
+    Strings rotated(sorted.begin(), sorted.end() - 1);
+    rotated.insert(rotated.begin(), sorted.back());
+    Strings organPipe(sorted.begin(), sorted.begin() + 1000);
+    organPipe.insert(organPipe.end(), reversed.end() - 1000, reversed.end());
+    Strings shuffled(sorted.begin(), sorted.begin() + 2000);
     std::shuffle(shuffled.begin(), shuffled.end(), rng);
     Strings repeats;
     for (int i = 0; i < 2000; ++i) repeats.push_back(std::to_string(rng() % 5));
-    for (const Strings* in : {&sorted, &reversed, &shuffled, &repeats}) {
+    for (const Strings* in : {&sorted, &reversed, &rotated, &organPipe, &shuffled, &repeats}) {
         for (bool ascending : {true, false}) {
             StrList list;
             Fill(list, *in);
