@@ -9,8 +9,11 @@
 //
 // Paths: a drive letter and a colon may lead; '/' separates names ('\' is an
 // ordinary byte of a name, as on the host); "." and ".." are resolved by name
-// and never climb above the root of their drive. Every file opened by a
-// built name goes through HostPath, so a path shown here also opens.
+// and never climb above the root of their drive. Names match the host's
+// without regard to case, as in a search: where the exact name is missing,
+// the entry that differs from it only by case stands for it (the first in
+// byte order when several do). Every file opened by a built name goes
+// through HostPath, so a path shown or found here also opens.
 //
 // The seven operations live in namespace dos because two of their names are
 // also C library functions (chdir, getwd) that must not be replaced.
@@ -63,8 +66,10 @@ char* getwd(char* buffer);          // "c:/pics/old": at most MaxPath bytes plus
 void fnsplit(const char* path, char* drive, char* dir, char* name, char* ext);
 
 // The host path of a path in the form above (relative paths start from the
-// current directory of their drive); an empty text when the path names a
-// drive that is not mapped.
+// current directory of their drive), each name spelt as the host has it;
+// names from the first one missing in every case on are kept as given, so
+// a file still to be written gets the name it was given. An empty text when
+// the path names a drive that is not mapped.
 std::string HostPath(const char* path);
 
 // Maps a drive onto a host directory (which need not exist; a drive whose

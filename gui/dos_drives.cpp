@@ -1,9 +1,14 @@
 // The drive table, the current drive and directory, and path resolution.
+// The host's names are matched without regard to case, as the searches
+// match them, so that a name a search finds under a different case also
+// opens and can be entered.
 #include "gui/dos_dir.h"
 #include "gui/dos_paths.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,6 +40,52 @@ std::string Normalize(const std::string& path) {
     std::string out;
     for (const std::string& name : names) out += "/" + name;
     return out.empty() ? "/" : out;
+}
+
+bool SameIgnoringCase(const char* a, const std::string& b) {
+    size_t i = 0;
+    for (; a[i] && i < b.size(); ++i) {
+        if (detail::LowerAscii(a[i]) != detail::LowerAscii(b[i])) return false;
+    }
+    return !a[i] && i == b.size();
+}
+
+// The entry of a host directory that is named name, or, when there is none,
+// the one whose name differs from it only by case (the first in byte order
+// when there are several); an empty text when neither exists.
+std::string FindEntry(const std::string& hostDir, const std::string& name) {
+    std::string exact = hostDir + "/" + name;
+    struct stat st;
+    if (::lstat(exact.c_str(), &st) == 0) return name;
+    DIR* d = ::opendir(hostDir.empty() ? "/" : hostDir.c_str());
+    if (!d) return std::string();
+    std::string best;
+    while (const dirent* e = ::readdir(d)) {
+        if (SameIgnoringCase(e->d_name, name) && (best.empty() || best.compare(e->d_name) > 0)) {
+            best = e->d_name;
+        }
+    }
+    ::closedir(d);
+    return best;
+}
+
+// The host path of a normalised directory path under a drive's root, each
+// name spelt as the host has it; dosDir takes the same spelling. The names
+// from the first one that is missing in every case on are kept as given.
+std::string ResolveCase(const std::string& root, std::string& dosDir) {
+    std::string host = root;
+    size_t i = 1;
+    while (i < dosDir.size()) {
+        size_t j = dosDir.find('/', i);
+        if (j == std::string::npos) j = dosDir.size();
+        std::string name = dosDir.substr(i, j - i);
+        std::string found = FindEntry(host, name);
+        if (found.empty()) return host + dosDir.substr(i - 1);
+        dosDir.replace(i, j - i, found);  // same length: only the case differs
+        host += "/" + found;
+        i = j + 1;
+    }
+    return host.empty() ? "/" : host;
 }
 
 struct DriveTable {
@@ -105,7 +156,7 @@ ResolvedPath Resolve(const char* path) {
     const Drive& d = t.Drives[r.Drive];
     if (!d.Mapped) return r;
     r.DosDir = Normalize(path[0] == '/' ? std::string(path) : d.Dir + "/" + path);
-    r.Host = t.HostOf(r.Drive, r.DosDir);
+    r.Host = ResolveCase(d.Root, r.DosDir);
     r.Ok = true;
     return r;
 }

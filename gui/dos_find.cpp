@@ -10,8 +10,6 @@
 namespace dos {
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // * matches any run of bytes, ? one byte, other bytes match without regard
 // to case; *.* matches every name. Backtracks only to the last *, so the cost
 // stays linear in the pattern times the name.
@@ -27,7 +25,8 @@ bool Matches(const std::string& pattern, const char* name) {
         if (p < plen && pattern[p] == '*') {
             star = p++;
             mark = n;
-        } else if (p < plen && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+        } else if (p < plen && (pattern[p] == '?' ||
+                                detail::LowerAscii(pattern[p]) == detail::LowerAscii(name[n]))) {
             ++p;
             ++n;
         } else if (star != std::string::npos) {

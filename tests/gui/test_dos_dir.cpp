@@ -113,6 +113,8 @@ TEST_F(DosDir, MatchesPatternsAndAttributeMasks) {
         {"pipe.jpg", 0x16, {}},
         {"sock.jpg", 0x16, {}},
         {"dead.jpg", 0x16, {}},
+        {"c:/dev/null", 0x16, {}},
+        {"c:/dev/NUL?", 0x16, {}},
         {"*.png", 0x16, {}},
         {"Sub/", 0x16, {}},
         {"missing/*.*", 0x16, {}},
@@ -236,6 +238,53 @@ TEST_F(DosDir, DrivesKeepTheirOwnDirectories) {
     EXPECT_NE(dos::chdir("e:/"), 0);
     EXPECT_TRUE(Search("e:/*.*", 0x16).empty());
     EXPECT_EQ(HostWd(), root_ + "/Sub");
+}
+
+TEST_F(DosDir, NamesResolveWithoutRegardToCase) {
+    // Each file holds its own host name, so an open shows which one it reached.
+    for (const char* f : {"Outer/Mid/File.TXT", "Outer/Mid/file.TXT", "Outer/Mid/Dup.jpg",
+                          "Outer/Mid/DUP.jpg", "Outer/Mid/dUP.jpg", "outer/only.txt"}) {
+        fs::create_directories(fs::path(root_ + "/" + f).parent_path());
+        std::ofstream(root_ + "/" + f) << f;
+    }
+    const std::string outer = root_ + "/Outer/Mid/";
+    struct Row {
+        std::string path;
+        std::string host;
+    } rows[] = {
+        {"OUTER/mid/file.TXT", outer + "file.TXT"},   // the exact name wins
+        {"OUTER/MID/FILE.TXT", outer + "File.TXT"},   // several: the first in byte order
+        {"oUTER/Mid/dup.JPG", outer + "DUP.jpg"},
+        {"outer/only.TXT", root_ + "/outer/only.txt"},  // the exact directory wins
+        {"Outer/only.txt", root_ + "/Outer/only.txt"},  // no such file under this one
+        {"c:" + root_ + "/oUTER/mID/dup.jpg", outer + "DUP.jpg"},
+        {"OUTER/New/Out.BMP", root_ + "/Outer/New/Out.BMP"},  // missing names kept as given
+        {"sub/../OUTER/mid", root_ + "/Outer/Mid"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(dos::HostPath(r.path.c_str()), r.host) << r.path;
+        if (fs::is_regular_file(r.host)) {
+            std::string text;
+            std::ifstream(dos::HostPath(r.path.c_str())) >> text;
+            EXPECT_EQ(root_ + "/" + text, r.host) << r.path;
+        }
+    }
+
+    // What a search finds under a typed name opens; a directory of another
+    // case can be searched and entered, and shows the host's spelling.
+    EXPECT_EQ(Search("OUTER/mid/file.txt", 0x06), (Found{"File.TXT:0", "file.TXT:0"}));
+    EXPECT_EQ(Search("OUTER/MID/*.jpg", 0x06), (Found{"Dup.jpg:0", "DUP.jpg:0", "dUP.jpg:0"}));
+    EXPECT_EQ(dos::chdir("OUTER/MID"), 0);
+    EXPECT_EQ(Wd(), "c:" + root_ + "/Outer/Mid");
+    EXPECT_EQ(HostWd(), root_ + "/Outer/Mid");
+    EXPECT_EQ(dos::HostPath("DUP.JPG"), outer + "DUP.jpg");
+    EXPECT_EQ(dos::chdir("../../sub"), 0);
+    EXPECT_EQ(Wd(), "c:" + root_ + "/Sub");
+    EXPECT_NE(dos::chdir("../OUTER/mid/file.txt"), 0);
+
+    ASSERT_EQ(dos::MapDrive(3, (root_ + "/Outer").c_str()), 1);
+    EXPECT_EQ(dos::HostPath("D:/MID/dup.jpg"), outer + "DUP.jpg");
+    EXPECT_EQ(dos::HostPath("d:/"), root_ + "/Outer");
 }
 
 TEST_F(DosDir, UnreadableDirectory) {
