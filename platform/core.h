@@ -154,6 +154,9 @@ struct TimedHook {
 void SetTimedHook(TimedHook hook);
 // Run after every headless frame.
 void SetFrameHook(void (*hook)());
+// The refresh rate (Hz) of the display the window is on; the window front
+// end's frames are paced to it. Not positive: unknown, taken as 60.
+void SetDisplayRefresh(int hz);
 
 // Devices behind the ports.
 uint8_t KeyboardReadData();

@@ -1,9 +1,12 @@
 // Front-end selection and the hooks the program calls while it waits.
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "platform/core.h"
+#include "platform/frame_pacer.h"
 
 namespace {
 
@@ -13,10 +16,28 @@ constexpr uint64_t kFrameClocks = vpc::kPitHz / 60;
 
 void (*gFrameHook)() = nullptr;
 
+// The window's display refresh rate, set by the window front end.
+std::atomic<int> gRefreshHz{60};
+
+// The window front end ends each frame on the display's next refresh, so that
+// a program whose loop never waits does not hold a whole core while idle.
+// Only the program's thread calls PlatformFrame.
+void PaceToDisplay() {
+    static FramePacer pacer;
+    using namespace std::chrono;
+    const int hz = gRefreshHz.load();
+    const nanoseconds period = hz > 0 ? nanoseconds(1000000000 / hz) : nanoseconds::zero();
+    const nanoseconds now = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch());
+    const nanoseconds wait = pacer.Wait(now, period);
+    if (wait > nanoseconds::zero())
+        std::this_thread::sleep_until(steady_clock::time_point(duration_cast<steady_clock::duration>(now + wait)));
+}
+
 }  // namespace
 
 namespace vpc {
 void SetFrameHook(void (*hook)()) { gFrameHook = hook; }
+void SetDisplayRefresh(int hz) { gRefreshHz = hz > 0 ? hz : 60; }
 }  // namespace vpc
 
 void PlatformIdle() {
@@ -29,7 +50,7 @@ void PlatformIdle() {
 
 void PlatformFrame() {
     if (vpc::CurrentFrontEnd() == vpc::FrontEnd::Window) {
-        std::this_thread::yield();
+        PaceToDisplay();
         return;
     }
     AdvanceClocks(kFrameClocks);

@@ -1,7 +1,9 @@
 // The two front ends of the virtual PC. The program's entry hands its own
 // main routine to PlatformMain, which picks the front end: headless when the
 // environment names a script (ZOLT_SCRIPT) or asks for it (ZOLT_HEADLESS=1),
-// else an SDL2 window. The main loop calls PlatformFrame once per frame.
+// else an SDL2 window. The main loop calls PlatformFrame once per frame: in
+// the window it ends the frame on the display's next refresh (a late frame
+// goes on at once), headless it advances virtual time by a 60th of a second.
 #pragma once
 
 int PlatformMain(int (*programMain)());

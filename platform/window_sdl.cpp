@@ -2,7 +2,8 @@
 // a device thread keeps virtual time with the real clock (delivering IRQ0
 // and the keyboard's repeats), and the main thread shows the visible page,
 // scaled to fit, and turns host keys and the mouse into the machine's
-// keyboard bytes and mouse driver events.
+// keyboard bytes and mouse driver events. The program's frames are paced to
+// the refresh rate of the window's display (PlatformFrame).
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -96,6 +97,7 @@ public:
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) return Fail("SDL_CreateRenderer");
         SDL_ShowCursor(SDL_DISABLE);
+        TakeRefreshRate();
         return true;
     }
 
@@ -127,6 +129,14 @@ private:
     bool Fail(const char* what) {
         std::fprintf(stderr, "window: %s failed: %s\n", what, SDL_GetError());
         return false;
+    }
+
+    // The program's frames are paced to the refresh of the display the
+    // window is on.
+    void TakeRefreshRate() {
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        vpc::SetDisplayRefresh(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
     }
 
     static bool CaptureWanted() {
@@ -162,6 +172,7 @@ private:
         case SDL_QUIT: AskToQuit(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) TakeRefreshRate();
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat) Key(NameOf(e.key.keysym.scancode), true);  // the keyboard repeats
