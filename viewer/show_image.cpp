@@ -36,20 +36,11 @@ void Release(Surface* s) {
 }
 
 // Scales loaded into ShownImage, first smoothing it at full size when the
-// scale asks for it and a temporary of its size can be had; frees loaded.
+// scale asks for it; frees loaded. The passes work in place (a row at a time
+// is kept aside), which gives what smoothing into a temporary of the
+// image's size and back would give, without that second image.
 void ScaleInto(Surface* loaded, float scale) {
-    const int32_t passes = DownSizePasses(scale);
-    Surface temporary{};
-    if (passes > 0 && CreateSurface(&temporary, loaded->Width, loaded->Height, 16)) {
-        SmoothSurface16(&temporary, loaded);
-        if (passes == 2) {
-            SmoothSurface16(loaded, &temporary);
-            Release(&temporary);
-        } else {
-            Release(loaded);
-            *loaded = temporary;
-        }
-    }
+    for (int32_t pass = DownSizePasses(scale); pass > 0; --pass) SmoothSurface16(loaded, loaded);
     StretchSurface(&ShownImage, loaded);
     Release(loaded);
 }
@@ -161,13 +152,8 @@ void SmoothZoomedImage() {
         ViewerConfig.SmoothZoom.Enabled = false;
         return;
     }
-    Surface temporary{};
-    if (passes == 2 && CreateSurface(&temporary, ShownImage.Width, ShownImage.Height, 16)) {
-        SmoothSurface16(&temporary, &ShownImage);
-        SmoothSurface16(&SmoothedImage, &temporary);
-        Release(&temporary);
-    } else {
-        SmoothSurface16(&SmoothedImage, &ShownImage);
-    }
+    // The second pass smooths the copy in place.
+    SmoothSurface16(&SmoothedImage, &ShownImage);
+    if (passes == 2) SmoothSurface16(&SmoothedImage, &SmoothedImage);
     SetSurfaceOrigin(&SmoothedImage, ShownImage.OrgX, ShownImage.OrgY);
 }

@@ -355,6 +355,18 @@ TEST_F(ShowImage, SmoothingPasses) {
     ExpectSame16(SmoothedImage, expect);
     EXPECT_EQ(SmoothedImage.OrgY, ShownImage.OrgY);
     DestroySurface(&expect);
+
+    Glue.ViewWidth = 3000;  // zoom 3: two passes
+    ShowCurrentImage();
+    ASSERT_NE(SmoothedImage.Pixels, nullptr);
+    Surface first{};
+    ASSERT_EQ(CreateSurface(&first, ShownImage.Width, ShownImage.Height, 16), 1);
+    ASSERT_EQ(CreateSurface(&expect, ShownImage.Width, ShownImage.Height, 16), 1);
+    SmoothSurface16(&first, &ShownImage);
+    SmoothSurface16(&expect, &first);
+    ExpectSame16(SmoothedImage, expect);
+    DestroySurface(&first);
+    DestroySurface(&expect);
     ViewerConfig.SmoothZoom.Enabled = false;
     SmoothZoomedImage();
     EXPECT_EQ(SmoothedImage.Pixels, nullptr);
