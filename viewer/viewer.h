@@ -11,3 +11,4 @@
 #include "viewer/show_image.h"
 #include "viewer/stretch.h"
 #include "viewer/viewer_hooks.h"
+#include "viewer/image_area.h"
