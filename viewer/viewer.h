@@ -12,3 +12,4 @@
 #include "viewer/stretch.h"
 #include "viewer/viewer_hooks.h"
 #include "viewer/image_area.h"
+#include "viewer/about_text.h"

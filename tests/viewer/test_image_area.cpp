@@ -199,3 +199,39 @@ TEST_F(ImageArea, DrawPlacesTheImageAtTheViewTop) {
 }
 
 }  // namespace
+
+namespace {
+
+class AboutBox : public ViewerDirectory {};
+
+TEST_F(AboutBox, TextEndsWithTheImageInfoWhileOneIsShown) {
+    auto texts = [] {
+        std::vector<std::string> t;
+        for (const AboutLine& l : AboutTextLines(0xFFFF)) t.push_back(l.Text.Text);
+        return t;
+    };
+    std::vector<std::string> lines = texts();
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[1], "ZOLT Viewer 0.41 WIP - DOS Image Viewer\n");
+    EXPECT_EQ(lines[4], "ZOLT 1.16 WIP & ZOLT+ 0.31 WIP\n");
+    EXPECT_EQ(lines[8], "Libjpeg, Zlib, Libpng\n\n");
+    EXPECT_EQ(AboutTextLines(0xFFFF)[4].Color, 0x001Fu);
+
+    Surface s{};
+    ASSERT_EQ(CreateSurface(&s, 800, 600, 16), 1);
+    ASSERT_EQ(SaveBmp24File(&s, "pic.bmp"), 1);
+    DestroySurface(&s);
+    ImageList.Add("pic.bmp");
+    DisplayMode = FitWidth;
+    ShowCurrentImage();
+    lines = texts();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[9], "Current Image Inf: 800x600 78%\n");
+
+    int32_t x, y;
+    AboutWindowPosition(640, 480, &x, &y);
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 110);
+}
+
+}  // namespace
