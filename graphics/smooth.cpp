@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,14 +30,16 @@ uint32_t ScaleSum(uint32_t sum, int count) {
     }
 }
 
-// One result pixel from any position, the block limited to the surface.
-// Surfaces are at least 2 x 2, so a block holds nine, six or four pixels.
-uint16_t SmoothAt(const uint8_t* src, int64_t stride, int w, int h, int x, int y) {
+// One result pixel from the source rows around it, the block limited to the
+// surface: above or below is null at the top or bottom row. Surfaces are at
+// least 2 x 2, so a block holds nine, six or four pixels.
+uint16_t SmoothAtRows(const uint8_t* above, const uint8_t* mid, const uint8_t* below, int w, int x) {
     const int x0 = x > 0 ? x - 1 : 0, x1 = x + 1 < w ? x + 1 : w - 1;
-    const int y0 = y > 0 ? y - 1 : 0, y1 = y + 1 < h ? y + 1 : h - 1;
     uint32_t r = 0, g = 0, b = 0;
-    for (int yy = y0; yy <= y1; ++yy) {
-        const uint8_t* row = src + yy * stride;
+    int rows = 0;
+    for (const uint8_t* row : {above, mid, below}) {
+        if (!row) continue;
+        ++rows;
         for (int xx = x0; xx <= x1; ++xx) {
             const uint32_t p = Load16(row + 2 * xx);
             r += Red565(p);
@@ -44,41 +47,64 @@ uint16_t SmoothAt(const uint8_t* src, int64_t stride, int w, int h, int x, int y
             b += Blue565(p);
         }
     }
-    const int count = (x1 - x0 + 1) * (y1 - y0 + 1);
+    const int count = (x1 - x0 + 1) * rows;
     return Rgb565FromChannels(ScaleSum(r, count), ScaleSum(g, count), ScaleSum(b, count));
 }
 
+// Per-column channel sums of three rows, the lanes of the interior loop:
+// blue and red as 5-bit values, green masked in place (nine of them still
+// fit 16 bits).
+struct ColumnSums {
+    uint16_t* Blue;
+    uint16_t* Green;
+    uint16_t* Red;
+};
+
 // Interior pixels x (1 <= x < end) of one row whose neighbours are rows
-// above, mid and below; returns the first x it did not produce.
+// above, mid and below; returns the first x it did not produce. The three
+// rows are summed column by column first (into sums, w entries each), then
+// each result adds three neighbouring column sums: the same sums as adding
+// the nine pixels, with a third of the loads.
 int SmoothInteriorVector(uint8_t* out, const uint8_t* above, const uint8_t* mid,
-                         const uint8_t* below, int end) {
+                         const uint8_t* below, int end, const ColumnSums& sums) {
     int x = 1;
 #if defined(__SSE2__)
-    // Eight pixels per step in 16-bit lanes. Blue and red are summed as
-    // 5-bit values, green masked in place (nine of them still fit 16 bits).
-    // (S x 455) >> 12 equals the high half of S x 7280, which mulhi gives.
+    if (!sums.Blue) return x;
     const __m128i blueMask = _mm_set1_epi16(0x001F);
     const __m128i greenMask = _mm_set1_epi16(0x07E0);
+    // (S x 455) >> 12 equals the high half of S x 7280, which mulhi gives.
     const __m128i scale = _mm_set1_epi16(455 * 16);
+    auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+    auto store = [](void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); };
+    // Columns 0 .. end: the last block may start before end - 7.
+    const int columns = end + 1;
+    int c = 0;
+    for (; c + 8 <= columns; c += 8) {
+        const __m128i a = load(above + 2 * c), m = load(mid + 2 * c), l = load(below + 2 * c);
+        store(sums.Blue + c, _mm_add_epi16(_mm_add_epi16(_mm_and_si128(a, blueMask), _mm_and_si128(m, blueMask)),
+                                           _mm_and_si128(l, blueMask)));
+        store(sums.Green + c, _mm_add_epi16(_mm_add_epi16(_mm_and_si128(a, greenMask), _mm_and_si128(m, greenMask)),
+                                            _mm_and_si128(l, greenMask)));
+        store(sums.Red + c, _mm_add_epi16(_mm_add_epi16(_mm_srli_epi16(a, 11), _mm_srli_epi16(m, 11)),
+                                          _mm_srli_epi16(l, 11)));
+    }
+    for (; c < columns; ++c) {
+        const uint32_t a = Load16(above + 2 * c), m = Load16(mid + 2 * c), l = Load16(below + 2 * c);
+        sums.Blue[c] = static_cast<uint16_t>((a & 0x1F) + (m & 0x1F) + (l & 0x1F));
+        sums.Green[c] = static_cast<uint16_t>((a & 0x7E0) + (m & 0x7E0) + (l & 0x7E0));
+        sums.Red[c] = static_cast<uint16_t>((a >> 11) + (m >> 11) + (l >> 11));
+    }
     for (; x + 8 <= end; x += 8) {
-        __m128i b = _mm_setzero_si128(), g = _mm_setzero_si128(), r = _mm_setzero_si128();
-        for (const uint8_t* row : {above, mid, below}) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                const __m128i v =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2 * (x + dx)));
-                b = _mm_add_epi16(b, _mm_and_si128(v, blueMask));
-                g = _mm_add_epi16(g, _mm_and_si128(v, greenMask));
-                r = _mm_add_epi16(r, _mm_srli_epi16(v, 11));
-            }
-        }
-        b = _mm_mulhi_epu16(b, scale);
-        g = _mm_slli_epi16(_mm_mulhi_epu16(_mm_srli_epi16(g, 5), scale), 5);
-        r = _mm_slli_epi16(_mm_mulhi_epu16(r, scale), 11);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * x),
-                         _mm_or_si128(_mm_or_si128(b, g), r));
+        auto three = [&](const uint16_t* col) {
+            return _mm_add_epi16(_mm_add_epi16(load(col + x - 1), load(col + x)), load(col + x + 1));
+        };
+        const __m128i b = _mm_mulhi_epu16(three(sums.Blue), scale);
+        const __m128i g = _mm_slli_epi16(_mm_mulhi_epu16(_mm_srli_epi16(three(sums.Green), 5), scale), 5);
+        const __m128i r = _mm_slli_epi16(_mm_mulhi_epu16(three(sums.Red), scale), 11);
+        store(out + 2 * x, _mm_or_si128(_mm_or_si128(b, g), r));
     }
 #else
-    (void)out, (void)above, (void)mid, (void)below, (void)end;
+    (void)out, (void)above, (void)mid, (void)below, (void)end, (void)sums;
 #endif
     return x;
 }
@@ -99,24 +125,60 @@ uint16_t SmoothInteriorAt(const uint8_t* above, const uint8_t* mid, const uint8_
     return Rgb565FromChannels(ScaleSum(r, 9), ScaleSum(g, 9), ScaleSum(b, 9));
 }
 
+// Column sums of one row, w entries per channel; without the memory the
+// interior is done pixel by pixel.
+struct SumLanes {
+    explicit SumLanes(int w)
+        : block(static_cast<uint16_t*>(std::malloc(static_cast<size_t>(w) * 3 * sizeof(uint16_t))), &std::free),
+          sums(block ? ColumnSums{block.get(), block.get() + w, block.get() + 2 * w}
+                     : ColumnSums{nullptr, nullptr, nullptr}) {}
+    std::unique_ptr<uint16_t, decltype(&std::free)> block;
+    ColumnSums sums;
+};
+
+// One result row from its source row and the rows above and below it (null
+// at the top or bottom edge). out must not be one of the source rows.
+void SmoothRow(uint8_t* out, const uint8_t* above, const uint8_t* mid, const uint8_t* below, int w,
+               const ColumnSums& sums) {
+    if (!above || !below) {
+        for (int x = 0; x < w; ++x) Store16(out + 2 * x, SmoothAtRows(above, mid, below, w, x));
+        return;
+    }
+    Store16(out, SmoothAtRows(above, mid, below, w, 0));
+    int x = SmoothInteriorVector(out, above, mid, below, w - 1, sums);
+    for (; x < w - 1; ++x) Store16(out + 2 * x, SmoothInteriorAt(above, mid, below, x));
+    Store16(out + 2 * (w - 1), SmoothAtRows(above, mid, below, w, w - 1));
+}
+
 void SmoothBuffer(uint8_t* dst, const uint8_t* src, int w, int h) {
     const int64_t stride = int64_t{w} * 2;
-    const auto edgeRow = [&](int y) {
-        uint8_t* out = dst + y * stride;
-        for (int x = 0; x < w; ++x) Store16(out + 2 * x, SmoothAt(src, stride, w, h, x, y));
-    };
-    edgeRow(0);
-    for (int y = 1; y < h - 1; ++y) {
-        uint8_t* out = dst + y * stride;
+    const SumLanes lanes(w);
+    for (int y = 0; y < h; ++y) {
         const uint8_t* mid = src + y * stride;
-        const uint8_t* above = mid - stride;
-        const uint8_t* below = mid + stride;
-        Store16(out, SmoothAt(src, stride, w, h, 0, y));
-        int x = SmoothInteriorVector(out, above, mid, below, w - 1);
-        for (; x < w - 1; ++x) Store16(out + 2 * x, SmoothInteriorAt(above, mid, below, x));
-        Store16(out + 2 * (w - 1), SmoothAt(src, stride, w, h, w - 1, y));
+        SmoothRow(dst + y * stride, y > 0 ? mid - stride : nullptr, mid, y + 1 < h ? mid + stride : nullptr, w,
+                  lanes.sums);
     }
-    edgeRow(h - 1);
+}
+
+// Smoothing a buffer into itself: each row is saved before its result
+// replaces it, and the saved copy of the row above serves the next row, so
+// every result still reads source pixels only. False when the two row
+// copies cannot be had.
+bool SmoothBufferInPlace(uint8_t* buffer, int w, int h) {
+    const int64_t stride = int64_t{w} * 2;
+    std::unique_ptr<uint8_t, decltype(&std::free)> saved(
+        static_cast<uint8_t*>(std::malloc(static_cast<size_t>(stride) * 2)), &std::free);
+    if (!saved) return false;
+    uint8_t* above = saved.get();
+    uint8_t* mid = saved.get() + stride;
+    const SumLanes lanes(w);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = buffer + y * stride;
+        std::memcpy(mid, row, static_cast<size_t>(stride));
+        SmoothRow(row, y > 0 ? above : nullptr, mid, y + 1 < h ? row + stride : nullptr, w, lanes.sums);
+        std::swap(above, mid);
+    }
+    return true;
 }
 
 bool Overlap(const uint8_t* a, const uint8_t* b, size_t n) {
@@ -137,8 +199,10 @@ void SmoothSurface16(Surface* dst, const Surface* src) {
         SmoothBuffer(dst->Pixels, src->Pixels, w, h);
         return;
     }
-    // Every result reads source pixels only: smoothing in place works from
-    // a copy of the source, and does nothing when no copy can be made.
+    if (dst->Pixels == src->Pixels && SmoothBufferInPlace(dst->Pixels, w, h)) return;
+    // Every result reads source pixels only: a partly overlapping
+    // destination works from a copy of the source, and nothing is done when
+    // no copy can be made.
     std::unique_ptr<uint8_t, decltype(&std::free)> copy(
         static_cast<uint8_t*>(std::malloc(bytes)), &std::free);
     if (!copy) return;

@@ -56,11 +56,17 @@ void LzwDecode(const unsigned char* codes, unsigned codeBytes, unsigned char* de
     LzwBits in{codes, codeBytes};
     unsigned out = 0;
     unsigned code = 0;
-    if (!LzwReadCode(in, 9, &code)) return;  // the leading clear code
+    // A stream usually starts with a clear code, but need not: the tables
+    // start out cleared, so a first code that is no clear code is the first
+    // data code and is decoded as such.
+    if (!LzwReadCode(in, 9, &code)) return;
+    bool haveCode = code != kClearCode;
     for (;;) {
         // After a clear: the first code is a root, written as one byte.
         unsigned size = 9, highest = 511, next = kFirstFree;
-        if (!LzwReadCode(in, size, &code) || code == kEndCode) return;
+        if (!haveCode && !LzwReadCode(in, size, &code)) return;
+        haveCode = false;
+        if (code == kEndCode) return;
         if (code == kClearCode) continue;
         if (code > 255 || out >= destinationSize) return;  // nothing defined yet
         destination[out++] = static_cast<unsigned char>(code);

@@ -3,6 +3,7 @@
 // clear, one bit more whenever the next code no longer fits, and a table that
 // stops growing at 4096 entries. clearEvery > 0 sends a clear code after
 // that many data codes; clearWhenFull sends one when the table is full.
+// leadingClear false leaves out the clear code that usually opens a stream.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +11,14 @@
 
 class LzwEncoder {
 public:
-    explicit LzwEncoder(int clearEvery = 0, bool clearWhenFull = false)
-        : clearEvery_(clearEvery), clearWhenFull_(clearWhenFull), table_(4096 * 256, 0) {}
+    explicit LzwEncoder(int clearEvery = 0, bool clearWhenFull = false, bool leadingClear = true)
+        : clearEvery_(clearEvery), clearWhenFull_(clearWhenFull), leadingClear_(leadingClear),
+          table_(4096 * 256, 0) {}
 
     std::vector<uint8_t> Encode(const std::vector<uint8_t>& data) {
         out_.clear();
         out_.reserve(data.size() / 2);
-        Put(256);
+        if (leadingClear_) Put(256);
         Reset();
         int w = -1;
         for (uint8_t c : data) {
@@ -70,6 +72,7 @@ private:
 
     int clearEvery_;
     bool clearWhenFull_;
+    bool leadingClear_;
     std::vector<uint32_t> table_;  // (generation << 16) | code, by prefix x 256 + byte
     uint32_t generation_ = 0, next_ = 258, size_ = 9;
     int maxSize_ = 9, sinceClear_ = 0;

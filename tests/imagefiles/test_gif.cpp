@@ -82,6 +82,18 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"EndOfData", PackCodes9({256, 'A', 'B'}), {'A', 'B'}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A stream need not open with a clear code: its first code is then data.
+TEST(Lzw, StreamWithoutLeadingClearDecodesFromItsFirstCode) {
+    for (const Bytes& data : {Pattern(2000, 4), Pattern(200000, 7), Bytes(200, 'a')}) {
+        const Bytes codes = LzwEncoder(0, false, false).Encode(data);
+        EXPECT_EQ(Decode(codes, data.size()), data);
+    }
+    EXPECT_EQ(Decode(PackCodes9({'X', 'Y', 258, 257}), 6),
+              (Bytes{'X', 'Y', 'X', 'Y', 0xEE, 0xEE}));
+    EXPECT_EQ(Decode(PackCodes9({257, 'A'}), 2), (Bytes{0xEE, 0xEE}));
+    EXPECT_EQ(Decode(PackCodes9({300, 'A'}), 2), (Bytes{0xEE, 0xEE}));
+}
+
 TEST(Lzw, EveryTruncationDecodesAPrefix) {
     const Bytes data = Pattern(3000, 6);
     const Bytes codes = LzwEncoder().Encode(data);
@@ -162,6 +174,24 @@ TEST(GifFiles, LoadsFromFileAndMemory) {
     TempFile file(".gif");
     file.Write(gif);
     ASSERT_EQ(LoadGifFile(&s, file.Path(), &p), 1);
+    ExpectImage(s, g);
+    DestroySurface(&s);
+}
+
+TEST(GifFiles, CodesWithoutLeadingClearGiveTheImage) {
+    GifLayout g;
+    g.width = 100;
+    g.height = 30;
+    g.pixels = Pattern(3000, 6);
+    GifParts parts;
+    parts.globalTable = Table(1);
+    parts.width = 100;
+    parts.height = 30;
+    parts.codes = LzwEncoder(0, false, false).Encode(g.pixels);
+    const Bytes gif = GifFile(parts);
+    Surface s{};
+    Palette p{};
+    ASSERT_EQ(LoadGifMem(&s, gif.data(), &p, static_cast<unsigned>(gif.size())), 1);
     ExpectImage(s, g);
     DestroySurface(&s);
 }
