@@ -18,6 +18,7 @@
 
 class Desktop;
 class Menu;
+class Child;
 
 class Window {
 public:
@@ -64,4 +65,7 @@ public:
     void Dispatch();   // one input scan (window_dispatch.cpp)
     void DrawCarets(Surface* target);
     ListNode* AddChild(Child* child);
+
+private:
+    int focusPassing_ = 0;  // nesting of FocusNext through widgets that refuse the focus
 };
