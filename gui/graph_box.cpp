@@ -1,5 +1,6 @@
 #include "gui/graph_box.h"
 
+#include "gui/current_surface_guard.h"
 #include "gui/window.h"
 #include "input/mouse.h"
 
@@ -35,8 +36,7 @@ void GraphBox::Draw() {
 }
 
 void GraphBox::Scan() {
-    Surface saved{};
-    GetCurrentSurface(&saved);
+    CurrentSurfaceGuard keep;
     // The callbacks may destroy the box (or its window): after each one the
     // scan ends at once when that happened.
     bool destroyed = false;
@@ -45,7 +45,6 @@ void GraphBox::Scan() {
     auto gone = [&] {
         if (!destroyed) return false;
         if (outerMark) *outerMark = true;
-        SetCurrentSurface(&saved);
         return true;
     };
 
@@ -83,7 +82,6 @@ void GraphBox::Scan() {
         if (gone()) return;
     }
     DestroyedMark = outerMark;
-    SetCurrentSurface(&saved);
 }
 
 void GraphBox::SetInnerView(int32_t dx, int32_t dy) {

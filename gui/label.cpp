@@ -10,31 +10,11 @@ Label::Label(int x1, int y1, int x2, int y2, Window* window, const char* text,
     Owner->RedrawRect(X1, Y1, X2, Y2);
 }
 
-namespace {
-// The labels passing the focus on right now, innermost first. A label asked
-// for the focus again while it is passing it on (a window whose Tab order
-// holds only labels from here on) refuses it, so the walk ends instead of
-// going round for ever.
-struct PassingLabel {
-    const Label* Which;
-    const PassingLabel* Outer;
-};
-const PassingLabel* Passing = nullptr;
-
-bool IsPassing(const Label* label) {
-    for (const PassingLabel* p = Passing; p; p = p->Outer)
-        if (p->Which == label) return true;
-    return false;
-}
-}  // namespace
-
+// A label never keeps the focus: it passes it on as Tab does (the window
+// ends the passing once it has gone round every widget).
 void Label::SetFocus() {
-    if (IsPassing(this)) return;
     Child::SetFocus();
-    const PassingLabel self{this, Passing};
-    Passing = &self;
     Owner->FocusNext();
-    Passing = self.Outer;
     if (Owner->Focused && Owner->Focused == Node) KillFocus();
 }
 
