@@ -14,7 +14,7 @@ protected:
         w = new Window(100, 100, 300, 200, "Dialog", desktop);
     }
     void TearDown() override {
-        if (desktop->HasWindow(w)) delete w;
+        if (desktop && desktop->HasWindow(w)) delete w;
         ToolkitTest::TearDown();
     }
     void TapFrame(const std::string& key) {
@@ -158,6 +158,17 @@ TEST_F(DispatchTest, WidgetDestroyingItsNewerNeighbourSkipsIt) {
     RunFrame();
     EXPECT_EQ(b, nullptr);
     EXPECT_EQ(c.Scans, 1);
+}
+
+TEST_F(DispatchTest, DeactivationFromAScanStopsTheWalkAndTakesTheBreak) {
+    Probe a(0, 0, 20, 20, w, 1), b(30, 0, 50, 20, w, 2);
+    a.OnScan = [](Probe* self) { self->Owner->Deactivate(); };
+    RunFrame();
+    EXPECT_EQ(a.Scans, 1);
+    EXPECT_EQ(b.Scans, 0);
+    EXPECT_EQ(desktop->Ctx->BreakFlag, 0);
+    EXPECT_EQ(desktop->ActiveWindow(), nullptr);
+    EXPECT_EQ(w->Children->CurrentB, nullptr);
 }
 
 TEST_F(DispatchTest, WindowDestroyedByItsWidgetStopsTheDispatch) {
