@@ -16,3 +16,8 @@
 #include "gui/combo_box.h"
 #include "gui/menu.h"
 #include "gui/container_box.h"
+#include "gui/button.h"
+#include "gui/graph_box.h"
+#include "gui/image_button.h"
+#include "gui/label.h"
+#include "gui/message_box.h"
