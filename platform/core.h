@@ -157,6 +157,8 @@ void SetFrameHook(void (*hook)());
 // The refresh rate (Hz) of the display the window is on; the window front
 // end's frames are paced to it. Not positive: unknown, taken as 60.
 void SetDisplayRefresh(int hz);
+// The window front end: the host window was closed (PlatformQuitRequested).
+void SetQuitRequested(bool requested);
 
 // Devices behind the ports.
 uint8_t KeyboardReadData();

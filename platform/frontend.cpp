@@ -19,6 +19,9 @@ void (*gFrameHook)() = nullptr;
 // The window's display refresh rate, set by the window front end.
 std::atomic<int> gRefreshHz{60};
 
+// Set when the host window is closed; cleared with each new run.
+std::atomic<bool> gQuitRequested{false};
+
 // The window front end ends each frame on the display's next refresh, so that
 // a program whose loop never waits does not hold a whole core while idle.
 // Only the program's thread calls PlatformFrame.
@@ -38,7 +41,10 @@ void PaceToDisplay() {
 namespace vpc {
 void SetFrameHook(void (*hook)()) { gFrameHook = hook; }
 void SetDisplayRefresh(int hz) { gRefreshHz = hz > 0 ? hz : 60; }
+void SetQuitRequested(bool requested) { gQuitRequested = requested; }
 }  // namespace vpc
+
+bool PlatformQuitRequested() { return gQuitRequested.load(); }
 
 void PlatformIdle() {
     if (vpc::CurrentFrontEnd() == vpc::FrontEnd::Window) {

@@ -8,6 +8,9 @@
 
 int PlatformMain(int (*programMain)());
 void PlatformFrame();
+// True once the user has closed the host window: the program then ends as
+// it does on its own quit command. Always false headless.
+bool PlatformQuitRequested();
 
 struct VisibleFrame;
 

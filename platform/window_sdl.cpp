@@ -159,13 +159,10 @@ private:
         held_.clear();
     }
 
-    // Closing the window asks the program to quit, as Alt+X does.
-    void AskToQuit() {
-        KeyboardPress("LAlt");
-        KeyboardPress("X");
-        KeyboardRelease("X");
-        KeyboardRelease("LAlt");
-    }
+    // Closing the window asks the program to quit. A flag rather than a
+    // synthetic Alt+X: keys can be dropped (a full queue, the queues emptied
+    // when the focus moves) or typed into a text box.
+    void AskToQuit() { vpc::SetQuitRequested(true); }
 
     void Handle(const SDL_Event& e) {
         switch (e.type) {
@@ -295,6 +292,7 @@ int PlatformMainWindow(int (*programMain)()) {
     WindowFrontEnd front;
     if (!front.Open()) return 1;
     vpc::SetFrontEnd(vpc::FrontEnd::Window);
+    vpc::SetQuitRequested(false);
     gWindowOpen = true;
     {
         vpc::Guard g(vpc::MachineLock());

@@ -1,0 +1,82 @@
+// The frame loop: input scan, composition into the back buffer, the pointer,
+// the copy to the visible page, then the quit test, the hot keys and the
+// screenshot key. The loop does not pace itself; the platform ends each
+// frame (PlatformFrame).
+#include "viewer/program_state.h"
+
+#include "graphics/blit.h"
+#include "graphics/vesa.h"
+#include "gui/combo_box.h"
+#include "gui/desktop.h"
+#include "gui/window.h"
+#include "input/mouse.h"
+#include "platform/frontend.h"
+#include "viewer/config.h"
+#include "viewer/image_list.h"
+#include "viewer/show_image.h"
+
+namespace {
+
+constexpr uint8_t kKeyX = 0x2D, kKeyS = 0x1F, kKeyF3 = 0x3D, kKeyF5 = 0x3F, kKeyF6 = 0x40;
+constexpr uint8_t kKeyPgDn = 0xD1, kKeyPgUp = 0xC9, kKeyHome = 0xC7, kKeyEnd = 0xCF;
+constexpr KeyFlags kAltFlag = 1u << 3;
+
+bool DesktopKeyWithAlt(uint8_t code) {
+    return MainDesktop->KeyCode == code && (MainDesktop->KeyCodeFlags & kAltFlag) != 0;
+}
+
+void SwitchZoomSmoothing() {
+    auto& smooth = ViewerConfig.SmoothZoom;
+    if (!ImageShown) {
+        smooth.Enabled = !smooth.Enabled;
+        return;
+    }
+    if (smooth.Enabled) {
+        if (Zoom >= smooth.First) DestroySurface(&SmoothedImage);
+        smooth.Enabled = false;
+        RedrawPending = true;
+    } else {
+        smooth.Enabled = true;
+        SmoothZoomedImage();  // switches it off again when memory runs short
+        RedrawPending = smooth.Enabled;
+    }
+}
+
+// The main window's keys. Its copy of the key code is cleared before every
+// scan, so a code is acted on only in the frame whose dispatch of the main
+// window delivered it: a stale copy from before another window took the
+// activation never fires again.
+void MainWindowHotKeys() {
+    const uint8_t code = MainWindow->KeyCode;
+    MainWindow->KeyCode = 0;
+    switch (code) {
+    case kKeyF3: ShowOpenDialog(nullptr); break;
+    case kKeyF5: SwitchZoomSmoothing(); break;
+    case kKeyF6:
+        if (++ModeCombo->Index > 2) ModeCombo->Index = 0;
+        break;
+    case kKeyPgDn: ShowNextImage(); break;
+    case kKeyPgUp: ShowPreviousImage(); break;
+    case kKeyHome: ShowFirstImage(); break;
+    case kKeyEnd: ShowLastImage(); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void RunFrameLoop() {
+    for (;;) {
+        SetCurrentSurface(&BackBuffer);
+        MainWindow->KeyCode = 0;
+        MainDesktop->Scan();
+        MainDesktop->Present(&BackBuffer);
+        if (MousePresent) BlitMasked16(&CursorImage, CurMouse.X, CurMouse.Y, 0);
+        CopySurfacePixels(&VideoPages[0], &BackBuffer);
+
+        if (DesktopKeyWithAlt(kKeyX) || QuitRequested || PlatformQuitRequested()) return;
+        MainWindowHotKeys();
+        if (DesktopKeyWithAlt(kKeyS)) WriteScreenshot();
+        PlatformFrame();
+    }
+}
