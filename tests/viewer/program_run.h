@@ -1,0 +1,160 @@
+// Runs the real viewer program headless in a temporary directory that holds
+// copies of the interface files from the build directory (ZOLT_BUILD_DIR),
+// with a script, and reads back what it printed and the pictures it wrote.
+#pragma once
+
+#include "graphics/font.h"
+#include "graphics/primitives.h"
+#include "graphics/surface.h"
+#include "graphics/text.h"
+#include "imagefiles/bmp.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int Status = -1;   // the process's exit status (0: the script's demands held)
+    std::string Out;   // standard output
+    std::string Err;
+};
+
+class ProgramDirectory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* build = std::getenv("ZOLT_BUILD_DIR");
+        ASSERT_NE(build, nullptr) << "ZOLT_BUILD_DIR names the build directory";
+        build_ = build;
+        program_ = build_ / "zoltview";
+        ASSERT_TRUE(fs::exists(program_)) << program_;
+        char tmpl[] = "/tmp/zolt_program_XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        fs::create_directory(root_ / "gfx");
+        for (const char* name : {"hello.chr", "azertfr.map", "gfx/mouseimg.gif", "gfx/open.bmp", "gfx/next.bmp",
+                                 "gfx/back.bmp", "gfx/begin.bmp", "gfx/end.bmp", "gfx/shut.bmp", "gfx/about.bmp"})
+            fs::copy_file(build_ / name, root_ / name);
+    }
+
+    void TearDown() override { fs::remove_all(root_); }
+
+    // Runs the program with the script in the directory; `shellPrefix` runs
+    // before it in the same shell (resource limits).
+    ProgramRun Run(const std::string& script, const std::string& shellPrefix = "") {
+        Write("run.script", script);
+        const std::string cmd = "cd '" + root_.string() + "' && " + shellPrefix + " ZOLT_SCRIPT=run.script '" +
+                                program_.string() + "' >out.txt 2>err.txt";
+        ProgramRun r;
+        const int raw = std::system(cmd.c_str());
+        r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 1000 + raw;
+        r.Out = Read("out.txt");
+        r.Err = Read("err.txt");
+        fs::remove(root_ / "out.txt");
+        fs::remove(root_ / "err.txt");
+        fs::remove(root_ / "run.script");
+        return r;
+    }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(root_ / name, std::ios::binary) << text;
+    }
+
+    std::string Read(const std::string& name) const {
+        std::ifstream in(root_ / name, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string Path(const std::string& name) const { return (root_ / name).string(); }
+
+    fs::path build_, program_, root_;
+};
+
+// A 24-bit BMP read back as 16-bit pixels, top row first.
+struct Picture {
+    int Width = 0, Height = 0;
+    std::vector<uint16_t> Pixels;
+    uint16_t At(int x, int yFromTop) const { return Pixels[static_cast<size_t>(yFromTop) * Width + x]; }
+    bool operator==(const Picture&) const = default;
+};
+
+inline bool ReadPicture(const std::string& path, Picture* out) {
+    Surface s{};
+    if (!LoadBmp24File(&s, path.c_str())) return false;
+    out->Width = s.Width;
+    out->Height = s.Height;
+    out->Pixels.resize(static_cast<size_t>(s.Width) * s.Height);
+    for (int y = 0; y < s.Height; ++y)
+        for (int x = 0; x < s.Width; ++x)
+            out->Pixels[static_cast<size_t>(y) * s.Width + x] =
+                *reinterpret_cast<const uint16_t*>(s.Pixels + static_cast<size_t>(y) * s.Pitch + 2 * x);
+    DestroySurface(&s);
+    return true;
+}
+
+// The pixels of a rectangle (top-row coordinates, inclusive) for which
+// `isInk` holds, cropped to their bounding box: one text row per pixel row,
+// '#' for ink and '.' else. Empty when nothing is ink.
+template <typename Pred>
+std::vector<std::string> InkMask(const Picture& p, int x1, int y1, int x2, int y2, Pred isInk) {
+    int minX = x2 + 1, maxX = x1 - 1, minY = y2 + 1, maxY = y1 - 1;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (isInk(p.At(x, y))) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    std::vector<std::string> rows;
+    for (int y = minY; y <= maxY; ++y) {
+        std::string row;
+        for (int x = minX; x <= maxX; ++x) row += isInk(p.At(x, y)) ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The ink of the text drawn with the font file at `fontPath`, cropped the
+// same way.
+inline int FontHeight(const std::string& fontPath) {
+    Font font{};
+    if (!LoadFontFile(&font, fontPath.c_str())) return 0;
+    const int h = font.Height;
+    FreeFont(&font);
+    return h;
+}
+
+inline std::vector<std::string> TextMask(const std::string& fontPath, const char* text) {
+    Font font{};
+    if (!LoadFontFile(&font, fontPath.c_str())) return {};
+    Surface canvas{};
+    CreateSurface(&canvas, 400, 40, 16);
+    Surface keep;
+    GetCurrentSurface(&keep);
+    SetCurrentSurface(&canvas);
+    ClearSurface16(0);
+    SetFont(&font);
+    SetTextColor(0xFFFF);
+    HomeTextCursor();
+    DrawText16(text);
+    SetCurrentSurface(&keep);
+    Picture p;
+    p.Width = canvas.Width;
+    p.Height = canvas.Height;
+    for (int y = 0; y < canvas.Height; ++y)
+        for (int x = 0; x < canvas.Width; ++x)
+            p.Pixels.push_back(*reinterpret_cast<const uint16_t*>(canvas.Pixels + static_cast<size_t>(y) * canvas.Pitch + 2 * x));
+    DestroySurface(&canvas);
+    FreeFont(&font);
+    return InkMask(p, 0, 0, p.Width - 1, p.Height - 1, [](uint16_t c) { return c != 0; });
+}
