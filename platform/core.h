@@ -189,4 +189,18 @@ uint64_t RealClocks();  // window front end: PIT clocks since the machine starte
 // Visible picture as 0x00RRGGBB.
 bool Visible(VisibleFrame* out);
 
+// The visible page's bytes as the display last took them, with what their
+// colours depend on.
+struct RawPicture {
+    VirtualMode Mode{};
+    int DacBits = 6;
+    uint8_t Dac[768] = {};
+    std::vector<uint8_t> Bytes;
+    size_t Valid = 0;  // bytes that lie in video memory; the rest shows black
+};
+// Takes the visible page into *last when it differs from it: 1 when taken,
+// 0 when the screen shows the same picture, -1 in text mode.
+int VisibleIfChanged(RawPicture* last);
+void ConvertRaw(const RawPicture& raw, VisibleFrame* out);
+
 }  // namespace vpc

@@ -37,7 +37,8 @@ struct VirtualCard {
 
 // The default card's modes: 8 bpp 100h 640x400, 101h 640x480, 103h 800x600,
 // 105h 1024x768, 107h 1280x1024; 5:5:5 110h 113h 116h 119h; 5:6:5 111h
-// 114h 117h 11Ah (same sizes); all linear, attributes 9Bh.
+// 114h 117h 11Ah (same sizes), and 5:6:5 131h 1920x1080; all linear,
+// attributes 9Bh.
 std::vector<VirtualMode> DefaultCardModes();
 
 struct VirtualCpu {

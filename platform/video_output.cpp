@@ -3,6 +3,9 @@
 
 #include "platform/core.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 using vpc::Guard;
@@ -19,48 +22,110 @@ uint32_t Expand(uint32_t v, int bits) {
 
 // The display reads video memory while the program draws into it, as a
 // card's scan-out does, so a picture may catch a drawing half done. That
-// race is the hardware's own; the thread checker leaves this one read alone.
-__attribute__((no_sanitize("thread"))) uint32_t ScanOut(const uint8_t* p, int bytes) {
-    uint32_t raw = 0;
-    for (int i = 0; i < bytes; ++i) raw |= static_cast<uint32_t>(p[i]) << (8 * i);
-    return raw;
+// race is the hardware's own; the thread checker leaves these reads alone.
+__attribute__((no_sanitize("thread"))) void ScanOut(uint8_t* dst, const uint8_t* src, size_t n) {
+    for (size_t i = 0; i < n; ++i) dst[i] = src[i];
+}
+__attribute__((no_sanitize("thread"))) bool SameAsShown(const uint8_t* shown, const uint8_t* memory, size_t n) {
+    return std::memcmp(shown, memory, n) == 0;
+}
+
+// The visible bytes of the page (zeros beyond video memory), taken under the
+// machine lock; the conversion runs outside it.
+void TakeRaw(const vpc::VideoState& v, vpc::RawPicture* out) {
+    const VirtualMode& m = v.Mode;
+    const size_t bytes = static_cast<size_t>((m.Bpp + 7) / 8);
+    const size_t total = static_cast<size_t>(m.Width) * m.Height * bytes;
+    out->Mode = m;
+    out->DacBits = v.DacBits;
+    std::memcpy(out->Dac, v.Dac, sizeof(out->Dac));
+    out->Bytes.assign(total, 0);
+    const size_t start = v.DisplayStart;
+    out->Valid = start < v.Memory.size() ? std::min(total, v.Memory.size() - start) : 0;
+    if (out->Valid) ScanOut(out->Bytes.data(), &v.Memory[start], out->Valid);
+}
+
+bool SameRaw(const vpc::VideoState& v, const vpc::RawPicture& last) {
+    const VirtualMode& m = v.Mode;
+    const VirtualMode& l = last.Mode;
+    if (m.Width != l.Width || m.Height != l.Height || m.Bpp != l.Bpp || m.RedBits != l.RedBits ||
+        m.GreenBits != l.GreenBits || m.BlueBits != l.BlueBits || v.DacBits != last.DacBits)
+        return false;
+    if (m.Bpp == 8 && std::memcmp(v.Dac, last.Dac, sizeof(last.Dac)) != 0) return false;
+    const size_t start = v.DisplayStart;
+    const size_t total = last.Bytes.size();
+    if (start >= v.Memory.size() || v.Memory.size() - start < total) return false;  // the rare clipped page
+    return SameAsShown(last.Bytes.data(), &v.Memory[start], total);
 }
 
 }  // namespace
 
 namespace vpc {
 
-bool Visible(VisibleFrame* out) {
-    Guard g(MachineLock());
-    const VideoState& v = M().Video;
-    if (v.TextMode || !out) return false;
-    const VirtualMode& m = v.Mode;
-    int bytes = (m.Bpp + 7) / 8;
-    size_t pitch = static_cast<size_t>(m.Width) * bytes;
+void ConvertRaw(const RawPicture& raw, VisibleFrame* out) {
+    const VirtualMode& m = raw.Mode;
+    const int bytes = (m.Bpp + 7) / 8;
     out->Width = m.Width;
     out->Height = m.Height;
     out->Bpp = m.Bpp;
-    out->Rgb.assign(static_cast<size_t>(m.Width) * m.Height, 0);
-    int dacBits = v.DacBits;
+    const size_t count = static_cast<size_t>(m.Width) * m.Height;
+    out->Rgb.resize(count);
     int rb = m.RedBits, gb = m.GreenBits, bb = m.BlueBits;
     if (m.Bpp >= 24 && rb == 0) rb = gb = bb = 8;
-    for (int y = 0; y < m.Height; ++y) {
-        size_t row = v.DisplayStart + y * pitch;
-        for (int x = 0; x < m.Width; ++x) {
-            size_t at = row + static_cast<size_t>(x) * bytes;
-            if (at + bytes > v.Memory.size()) continue;  // beyond video memory: black
-            uint32_t raw = ScanOut(&v.Memory[at], bytes);
-            uint32_t rgb;
-            if (m.Bpp == 8) {
-                const uint8_t* d = v.Dac + raw * 3;
-                rgb = Expand(d[0], dacBits) << 16 | Expand(d[1], dacBits) << 8 | Expand(d[2], dacBits);
-            } else {
-                rgb = Expand(raw >> (gb + bb), rb) << 16 | Expand(raw >> bb, gb) << 8 | Expand(raw, bb);
-            }
-            out->Rgb[static_cast<size_t>(y) * m.Width + x] = rgb;
+    auto colour = [&](uint32_t v) {
+        return Expand(v >> (gb + bb), rb) << 16 | Expand(v >> bb, gb) << 8 | Expand(v, bb);
+    };
+    const uint8_t* p = raw.Bytes.data();
+    uint32_t* o = out->Rgb.data();
+    if (m.Bpp == 8) {
+        uint32_t table[256];
+        for (int i = 0; i < 256; ++i) {
+            const uint8_t* d = raw.Dac + i * 3;
+            table[i] = Expand(d[0], raw.DacBits) << 16 | Expand(d[1], raw.DacBits) << 8 | Expand(d[2], raw.DacBits);
+        }
+        for (size_t i = 0; i < count; ++i) o[i] = table[p[i]];
+    } else if (bytes == 2) {
+        // One table entry per 16-bit value, remade only when the layout changes.
+        thread_local std::vector<uint32_t> table;
+        thread_local int tableBits = -1;
+        const int key = rb << 16 | gb << 8 | bb;
+        if (tableBits != key) {
+            table.resize(65536);
+            for (uint32_t v = 0; v < 65536; ++v) table[v] = colour(v);
+            tableBits = key;
+        }
+        for (size_t i = 0; i < count; ++i) o[i] = table[static_cast<uint32_t>(p[2 * i]) | p[2 * i + 1] << 8];
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t v = 0;
+            for (int b = 0; b < bytes; ++b) v |= static_cast<uint32_t>(p[i * bytes + b]) << (8 * b);
+            o[i] = colour(v);
         }
     }
+    // Pixels beyond video memory are black.
+    const size_t shown = raw.Valid / static_cast<size_t>(bytes);
+    for (size_t i = shown; i < count; ++i) o[i] = 0;
+}
+
+bool Visible(VisibleFrame* out) {
+    if (!out) return false;
+    RawPicture raw;
+    {
+        Guard g(MachineLock());
+        if (M().Video.TextMode) return false;
+        TakeRaw(M().Video, &raw);
+    }
+    ConvertRaw(raw, out);
     return true;
+}
+
+int VisibleIfChanged(RawPicture* last) {
+    Guard g(MachineLock());
+    const VideoState& v = M().Video;
+    if (v.TextMode) return -1;
+    if (!last->Bytes.empty() && SameRaw(v, *last)) return 0;
+    TakeRaw(v, last);
+    return 1;
 }
 
 }  // namespace vpc

@@ -170,6 +170,9 @@ private:
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
             if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) TakeRefreshRate();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                repaint_ = true;
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat) Key(NameOf(e.key.keysym.scancode), true);  // the keyboard repeats
@@ -225,6 +228,7 @@ private:
             wh = std::max(1, static_cast<int>(h * scale));
         }
         SDL_SetWindowSize(window_, ww, wh);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
 
     void Render() {
@@ -232,8 +236,16 @@ private:
         // taken from video memory, so that it shows all the program drew
         // before it asked.
         bool answer = CaptureWanted();
-        VisibleFrame frame;
-        bool graphics = vpc::Visible(&frame);
+        // An unchanged screen is not converted, uploaded or presented again
+        // unless the window needs repainting or a read-back waits.
+        const int taken = vpc::VisibleIfChanged(&raw_);
+        const bool graphics = taken >= 0;
+        if (!answer && !repaint_ && (taken == 0 || (taken < 0 && !shownGraphics_))) return;
+        if (!graphics) raw_.Bytes.clear();  // the next graphics page counts as new
+        shownGraphics_ = graphics;
+        repaint_ = false;
+        if (taken == 1) vpc::ConvertRaw(raw_, &frame_);
+        const VisibleFrame& frame = frame_;
         int outW = 0, outH = 0;
         SDL_GetRendererOutputSize(renderer_, &outW, &outH);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -272,6 +284,10 @@ private:
     SDL_Texture* texture_ = nullptr;
     int modeW_ = 640, modeH_ = 480;
     SDL_Rect dst_{0, 0, 640, 480};
+    vpc::RawPicture raw_;     // the page as last shown
+    VisibleFrame frame_;      // its colours
+    bool repaint_ = true;     // the window must be drawn again even when the page is unchanged
+    bool shownGraphics_ = true;  // the last picture drawn was a graphics page
     double fx_ = 0, fy_ = 0;
     int buttons_ = 0;
     std::set<std::string> held_;

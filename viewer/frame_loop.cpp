@@ -65,15 +65,18 @@ void MainWindowHotKeys() {
 
 }  // namespace
 
+void ComposeFrame() {
+    SetCurrentSurface(&BackBuffer);
+    MainWindow->KeyCode = 0;
+    MainDesktop->Scan();
+    MainDesktop->Present(&BackBuffer);
+    if (MousePresent) BlitMasked16(&CursorImage, CurMouse.X, CurMouse.Y, 0);
+    CopySurfacePixels(&VideoPages[0], &BackBuffer);
+}
+
 void RunFrameLoop() {
     for (;;) {
-        SetCurrentSurface(&BackBuffer);
-        MainWindow->KeyCode = 0;
-        MainDesktop->Scan();
-        MainDesktop->Present(&BackBuffer);
-        if (MousePresent) BlitMasked16(&CursorImage, CurMouse.X, CurMouse.Y, 0);
-        CopySurfacePixels(&VideoPages[0], &BackBuffer);
-
+        ComposeFrame();
         if (DesktopKeyWithAlt(kKeyX) || QuitRequested || PlatformQuitRequested()) return;
         MainWindowHotKeys();
         if (DesktopKeyWithAlt(kKeyS)) WriteScreenshot();

@@ -52,6 +52,9 @@ bool StartViewer();
 // The desktop, the main window and its widgets with their callbacks, and
 // the hooks through which the image pipeline reaches them.
 void BuildUserInterface();
+// One frame up to the visible page: the input scan, the desktop into the
+// back buffer, the pointer, the copy to video page 0.
+void ComposeFrame();
 // Frames until Alt+X, the quit button or the host window's close.
 void RunFrameLoop();
 // The back buffer under the first free screenshot name.
