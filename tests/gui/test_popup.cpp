@@ -197,3 +197,12 @@ TEST_F(PopupTest, ScreenComposesWindowsActiveLastAndPopupsOnTop) {
 }
 
 }  // namespace
+
+TEST_F(PopupTest, DesktopDestroyedWithAnOpenPopupClosesItWhileItsWindowsStillStand) {
+    new TestPopup(100, 100, 60, 40, desktop, 0xF800);
+    probe.reset();
+    (void)w.release();  // the desktop destroys the window it still lists
+    delete desktop;
+    desktop = nullptr;
+    EXPECT_EQ(Closes, 1);
+}
