@@ -14,3 +14,5 @@
 #include "gui/child.h"
 #include "gui/menu.h"
 #include "gui/container_box.h"
+#include "gui/list_box.h"
+#include "gui/text_box.h"
