@@ -79,11 +79,7 @@ void WindowList::Clear() {
 }
 
 void WindowList::DestroyAll() {
-    while (Oldest) {
-        ListNode* node = Oldest;
-        delete NodeObject<Window>(node);
-        if (Oldest == node) Remove(node);  // a window always leaves; never loop on one that did not
-    }
+    while (Oldest) delete NodeObject<Window>(Oldest);
 }
 
 // ---- PopupList (closing lives with the pop-ups)
@@ -136,9 +132,5 @@ ListNode* ChildList::NextB() {
 }
 
 void ChildList::DestroyAll() {
-    while (Oldest) {
-        ListNode* node = Oldest;
-        delete NodeObject<Child>(node);
-        if (Oldest == node) Remove(node);
-    }
+    while (Oldest) delete NodeObject<Child>(Oldest);
 }
