@@ -12,6 +12,7 @@
 namespace {
 
 std::vector<std::string> events;
+Window* doomed = nullptr;  // a window a callback destroys
 
 void RecordSelect(String* item, int32_t index) {
     events.push_back("select " + std::string(item ? item->Text : "-") + " " + std::to_string(index));
@@ -397,6 +398,35 @@ TEST_F(ListBoxTest, PressesAfterEnterTookTheFocusStartAfresh) {
     ClickAt(ScreenX(*win, kX1 + 50), ScreenY(*win, RowY(1)));
     EXPECT_EQ(box->Selected, 1);
     EXPECT_EQ(box->TopRow, 0);
+}
+
+TEST_F(ListBoxTest, CallbacksMayDestroyTheWindow) {
+    // The box belongs to the window, which destroys it.
+    auto items = Items(20);
+    auto* box = new ListBox(kX1, kY1, kX2, y2, win, items.get());
+    box->OnActivate = [](String*, int32_t) {
+        delete doomed;
+        doomed = nullptr;
+    };
+    doomed = win;
+    ClickAt(ScreenX(*win, kX1 + 50), ScreenY(*win, RowY(2)));
+    ClickAt(ScreenX(*win, kX1 + 50), ScreenY(*win, RowY(2)));
+    EXPECT_EQ(doomed, nullptr);
+    win = nullptr;
+    RunFrame();
+
+    win = new Window(20, 20, 500, 420, "List", desktop);
+    box = new ListBox(kX1, kY1, kX2, y2, win, items.get());
+    box->OnSelect = [](String*, int32_t) {
+        delete doomed;
+        doomed = nullptr;
+    };
+    doomed = win;
+    box->Selected = 3;
+    RunFrame();
+    EXPECT_EQ(doomed, nullptr);
+    win = nullptr;
+    RunFrame();
 }
 
 }  // namespace

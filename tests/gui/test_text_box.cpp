@@ -10,6 +10,7 @@
 namespace {
 
 std::vector<std::string> events;
+Window* doomed = nullptr;  // a window a callback destroys
 
 // A push button stand-in: counts its actions when made the window's default.
 class DefaultProbe : public Child {
@@ -349,6 +350,23 @@ TEST_F(TextBoxTest, PressTakesTheFocus) {
     EXPECT_EQ(box.HasFocus, 1);
     EXPECT_EQ(other.HasFocus, 0);
     EXPECT_EQ(box.Cursor, 2);
+}
+
+TEST_F(TextBoxTest, FocusLostMayDestroyTheWindow) {
+    auto* box = new TextBox(10, 10, 150, 30, win, "bye", 0);  // the window's
+    new TextBox(10, 40, 150, 60, win, nullptr, 0);
+    box->OnFocusLost = [](String*) {
+        delete doomed;
+        doomed = nullptr;
+    };
+    doomed = win;
+    box->SetFocus();
+    RunFrame();
+    Type("Tab");
+    RunFrame();
+    EXPECT_EQ(doomed, nullptr);
+    win = nullptr;
+    RunFrame();
 }
 
 }  // namespace
