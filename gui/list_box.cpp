@@ -137,6 +137,7 @@ void ListBox::Action() {
 }
 
 void ListBox::Draw() {
+    CurrentSurfaceGuard guard;
     const GraphCtx& g = *Ctx;
     const int32_t fh = TextState.Height;
     const int32_t step = RowStep();
@@ -181,7 +182,6 @@ void ListBox::Draw() {
         g.FillBar(X2 - 14, t - ThumbLen, X2 - 2, t, g.LightGrey);
         g.DrawRaisedFrame(X2 - 14, t - ThumbLen, X2 - 2, t);
     }
-    SetSurfaceView(&CurrentSurface, &saved);
 }
 
 void ListBox::StartThumbDrag(int32_t mx, int32_t my) {

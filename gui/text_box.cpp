@@ -164,6 +164,7 @@ void TextBox::HandleKey(uint8_t code, KeyFlags flags) {
 }
 
 void TextBox::Draw() {
+    CurrentSurfaceGuard guard;
     const GraphCtx& g = *Ctx;
     g.FillBar(X1, Y1, X2, Y2, g.White);
     g.DrawFieldFrame(X1, Y1, X2, Y2);
