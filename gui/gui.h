@@ -16,3 +16,5 @@
 #include "gui/combo_box.h"
 #include "gui/menu.h"
 #include "gui/container_box.h"
+#include "gui/list_box.h"
+#include "gui/text_box.h"
