@@ -137,7 +137,9 @@ TEST_F(PopupTest, PopupsMayCloseThemselvesOrAllInTheirScan) {
         RunFrame();
         EXPECT_EQ(Closes, c.closeAll ? 2 : 1);
         EXPECT_EQ(desktop->ScanningPopup, nullptr);
-        if (!c.closeAll) EXPECT_EQ(NodeObject<FlyObj>(desktop->Popups->Newest), older);
+        if (!c.closeAll) {
+            EXPECT_EQ(NodeObject<FlyObj>(desktop->Popups->Newest), older);
+        }
         RunFrame();
         desktop->ClosePopups();
     }
