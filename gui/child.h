@@ -6,6 +6,12 @@
 //
 // A widget built in a refused window (Window::IsValid false) stays unlinked
 // (Node and List null): it is never drawn or scanned by the window.
+//
+// For derived widgets: a scan calls Child::Scan first and then reads Inside,
+// Pressed, Clicked, DoubleClick and FocusLost. A callback may destroy the
+// widget or its whole window, so a widget returns at once after running one,
+// touching none of its members. The window's and the box's walks survive
+// the removal (the list moves its walk positions on).
 #pragma once
 
 #include "graphics/surface.h"

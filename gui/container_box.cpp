@@ -23,6 +23,7 @@ ContBox::ContBox(int x1, int y1, int x2, int y2, Window* window, const char* cap
 }
 
 ContBox::~ContBox() {
+    if (!Children) return;
     Children->DestroyAll();
     delete Children;
     Children = nullptr;

@@ -8,6 +8,10 @@
 // depth, or whose screen surface could not be made, is invalid (IsValid
 // false): it draws nothing, its Scan and Present do nothing and windows
 // built on it are refused (Window::IsValid false).
+//
+// Windows belong to the application; those still in the list when the
+// desktop is destroyed are destroyed with it. Handles kept across frames
+// (a window to give the activation back to) are checked with HasWindow.
 #pragma once
 
 #include "graphics/palette.h"

@@ -18,6 +18,7 @@
 
 class Desktop;
 class Menu;
+class Child;
 
 class Window {
 public:
@@ -61,7 +62,13 @@ public:
     void Hide();
     void MoveTo(int x, int y);
     void FocusNext();  // Tab
-    void Dispatch();   // one input scan (window_dispatch.cpp)
+    // One input scan (window_dispatch.cpp). A widget's callback may destroy
+    // this window, after activating another or not: the scan then stops at
+    // once and touches nothing of it.
+    void Dispatch();
     void DrawCarets(Surface* target);
     ListNode* AddChild(Child* child);
+
+private:
+    int focusPassing_ = 0;  // nesting of FocusNext through widgets that refuse the focus
 };

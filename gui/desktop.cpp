@@ -1,0 +1,105 @@
+// Desktop: construction, composition of rectangles, presentation, pop-up
+// closing and destruction. The per-frame input pump is in desktop_scan.cpp.
+#include "gui/desktop.h"
+
+#include "graphics/font.h"
+#include "gui/child.h"
+#include "gui/current_surface_guard.h"
+#include "gui/popup.h"
+#include "gui/window.h"
+
+Desktop::Desktop(int width, int height, int bpp, uint32_t background, const Palette* palette)
+    : Ctx(new GraphCtx), Windows(new WindowList), Popups(new PopupList), Background(background) {
+    Ctx->Init(bpp, palette);
+    // Only a depth with drawing entries gets a screen; without one the
+    // desktop stays invalid and never draws.
+    if (Ctx->CanDraw() && height <= MaxSurfaceHeight() &&
+        CreateSurface(&Screen, width, height, bpp) && Screen.Bpp == bpp) {
+        Clear();
+    } else {
+        DestroySurface(&Screen);
+        Screen = Surface{};
+    }
+}
+
+Desktop::~Desktop() {
+    Windows->DestroyAll();
+    delete Windows;
+    Windows = nullptr;
+    Popups->DestroyAll();
+    delete Popups;
+    Popups = nullptr;
+    DestroySurface(&Screen);
+    delete Ctx;
+}
+
+bool Desktop::IsValid() const { return Ctx->CanDraw() && Screen.Pixels != nullptr; }
+
+bool Desktop::HasWindow(const Window* window) const {
+    return window && Windows && Windows->Contains(window);
+}
+
+Window* Desktop::ActiveWindow() const { return NodeObject<Window>(Active); }
+
+void Desktop::Clear() {
+    if (!IsValid()) return;
+    CurrentSurfaceGuard guard;
+    SetCurrentSurface(&Screen);
+    Ctx->Clear(Background);
+}
+
+ListNode* Desktop::AddWindow(Window* window) { return Windows->Append(window); }
+
+namespace {
+
+bool Meets(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by2) {
+    return ax1 <= bx2 && ax2 >= bx1 && ay1 <= by2 && ay2 >= by1;
+}
+
+}  // namespace
+
+void Desktop::RedrawRect(int x1, int y1, int x2, int y2) {
+    if (!IsValid()) return;
+    if (x1 > Screen.MaxX || x2 < Screen.MinX || y1 > Screen.MaxY || y2 < Screen.MinY) return;
+    CurrentSurfaceGuard guard;
+    SetCurrentSurface(&Screen);
+    View v;
+    GetSurfaceView(&CurrentSurface, &v);
+    v.MinX = x1;
+    v.MinY = y1;
+    v.MaxX = x2;
+    v.MaxY = y2;
+    ClipSurfaceView(&CurrentSurface, &v);
+    GetSurfaceView(&CurrentSurface, &v);
+    Ctx->FillBar(x1, y1, x2, y2, Background);
+
+    Window* active = ActiveWindow();
+    auto compose = [&](Window* w) {
+        if (!w->Shown || !Meets(w->X, w->Y, w->X2, w->Y2, x1, y1, x2, y2)) return;
+        SetSurfaceView(&CurrentSurface, &v);
+        Ctx->Blit(&w->Canvas, w->X, w->Y, 0);
+    };
+    for (ListNode* n = Windows->Oldest; n; n = n->Newer) {
+        Window* w = NodeObject<Window>(n);
+        if (w != active) compose(w);
+    }
+    if (active) compose(active);
+    for (ListNode* n = Popups->Oldest; n; n = n->Newer) {
+        FlyObj* p = NodeObject<FlyObj>(n);
+        if (!Meets(p->X1, p->Y1, p->X2, p->Y2, x1, y1, x2, y2)) continue;
+        SetSurfaceView(&CurrentSurface, &v);
+        p->Draw();
+    }
+}
+
+void Desktop::Present(Surface* target) {
+    if (!IsValid() || !target || target->Bpp != Screen.Bpp) return;
+    CurrentSurfaceGuard guard;
+    SetCurrentSurface(target);
+    Ctx->Blit(&Screen, 0, 0, 0);
+    if (Window* active = ActiveWindow()) active->DrawCarets(target);
+}
+
+void Desktop::ClosePopupsAfter(FlyObj* popup) { Popups->CloseAfter(Popups->Find(popup)); }
+
+void Desktop::ClosePopups() { Popups->CloseAll(); }
