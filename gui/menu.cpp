@@ -55,6 +55,14 @@ int Menu::FindEntry(int32_t mx, bool includeRight) const {
     return -1;
 }
 
+// The pixel between two entries belongs to both while a menu is open; the
+// open one keeps it, so a press there does not swap to its neighbour.
+bool Menu::OnEntry(int index, int32_t mx) const {
+    if (index < 0 || static_cast<uint32_t>(index) >= Root->SubCount) return false;
+    const int32_t x = EntryX(static_cast<uint32_t>(index));
+    return x <= mx && mx <= x + CaptionWidth(Root->SubItems[index]) + 13;
+}
+
 void Menu::OpenPopup(int index) {
     MenuNode* entry = &Root->SubItems[index];
     const int32_t left = HostWindow->X + ContView->OrgX + EntryX(static_cast<uint32_t>(index));
@@ -130,7 +138,7 @@ void Menu::Scan() {
     }
 
     if (Ctx->MouseLatch == 0 && !left) Ctx->MouseLatch = 1;
-    if (onBar && HasEntries()) {
+    if (onBar && HasEntries() && !OnEntry(OpenIndex, mx)) {
         const int i = FindEntry(mx, true);
         if (i >= 0 && i != OpenIndex) {
             OpenIndex = i;

@@ -43,5 +43,7 @@ private:
     int32_t EntryX(uint32_t i) const;
     // First enabled entry under x (the right bound included when asked), or -1.
     int FindEntry(int32_t x, bool includeRight) const;
+    // The pointer lies on entry index, both ends included.
+    bool OnEntry(int index, int32_t mx) const;
     void OpenPopup(int index);
 };
