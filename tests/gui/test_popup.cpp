@@ -44,7 +44,7 @@ protected:
         probe = std::make_unique<Probe>(200, 10, 280, 60, w.get(), 0x1234);
     }
     void TearDown() override {
-        desktop->ClosePopups();
+        if (desktop) desktop->ClosePopups();
         probe.reset();
         w.reset();
         ToolkitTest::TearDown();

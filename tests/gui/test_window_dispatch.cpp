@@ -14,7 +14,7 @@ protected:
         w = new Window(100, 100, 300, 200, "Dialog", desktop);
     }
     void TearDown() override {
-        if (desktop->HasWindow(w)) delete w;
+        if (desktop && desktop->HasWindow(w)) delete w;
         ToolkitTest::TearDown();
     }
     void TapFrame(const std::string& key) {
