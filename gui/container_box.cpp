@@ -4,6 +4,7 @@
 
 #include "graphics/font.h"
 #include "graphics/text.h"
+#include "gui/current_surface_guard.h"
 #include "gui/window.h"
 #include "input/keyboard.h"
 
@@ -17,9 +18,11 @@ Child* ChildOf(const ListNode* node) { return NodeObject<Child>(node); }
 
 ContBox::ContBox(int x1, int y1, int x2, int y2, Window* window, const char* caption)
     : Child(x1, y1, x2, y2, window, nullptr), Caption(caption ? caption : "") {
-    Children = new ChildList;
+    // A box of a refused window stays unlinked and holds no list, so the
+    // widgets built in it stay unlinked too.
+    if (IsLinked()) Children = new ChildList;
     SetChildView(0, 0);
-    if (Owner) Owner->RedrawRect(X1, Y1, X2, Y2);
+    Owner->RedrawRect(X1, Y1, X2, Y2);
 }
 
 ContBox::~ContBox() {
@@ -52,7 +55,7 @@ void ContBox::SetScroll(int32_t dx, int32_t dy) {
     Redraw();
 }
 
-ListNode* ContBox::AddChild(Child* child) { return Children->Append(child); }
+ListNode* ContBox::AddChild(Child* child) { return Children ? Children->Append(child) : nullptr; }
 
 void ContBox::RedrawRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const View& v = ChildView;
@@ -68,9 +71,9 @@ void ContBox::RedrawRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void ContBox::Redraw() { Owner->RedrawRect(X1, Y1, X2, Y2); }
 
 void ContBox::Draw() {
+    if (!Children) return;
     const GraphCtx& c = *Ctx;
-    Surface saved;
-    GetCurrentSurface(&saved);
+    CurrentSurfaceGuard guard;
     SetCurrentSurface(&Owner->Canvas);
     SetSurfaceView(&CurrentSurface, &Owner->Client);
 
@@ -104,10 +107,10 @@ void ContBox::Draw() {
         SetSurfaceView(&CurrentSurface, &inner);
         f->Draw();
     }
-    SetCurrentSurface(&saved);
 }
 
 void ContBox::Scan() {
+    if (!Children) return;
     const bool latchWasFree = Ctx->MouseLatch == 1;
     if (Caption.TakeChanged()) Redraw();
 
@@ -206,6 +209,7 @@ void ContBox::KillFocus() {
 }
 
 void ContBox::FocusNext() {
+    if (!Children) return;
     Child* current = ChildOf(Focused);
     Child* target = nullptr;
     if (!current) {
@@ -219,6 +223,7 @@ void ContBox::FocusNext() {
 }
 
 void ContBox::FocusPrev() {
+    if (!Children) return;
     Child* current = ChildOf(Focused);
     Child* target = nullptr;
     if (!current) {

@@ -31,23 +31,20 @@ ToggleLayout LayToggle(const Child& w, const char* caption) {
     return l;
 }
 
-void BeginToggleDraw(const Child& w, Surface* saved) {
-    GetCurrentSurface(saved);
+void BeginToggleDraw(const Child& w) {
     ClipSurfaceView(&CurrentSurface, w.ContView);
     w.Ctx->FillBar(w.X1, w.Y1, w.X2, w.Y2, w.Ctx->LightGrey);
     const View own{CurrentSurface.OrgX, CurrentSurface.OrgY, w.X2, w.Y2, w.X1, w.Y1};
     ClipSurfaceView(&CurrentSurface, &own);
 }
 
-void EndToggleDraw(const Child& w, const char* caption, const ToggleLayout& l,
-                   const Surface* saved) {
+void EndToggleDraw(const Child& w, const char* caption, const ToggleLayout& l) {
     const GraphCtx& c = *w.Ctx;
     if (w.HasFocus) c.PatternRect(l.FocusX1, l.FocusY1, l.FocusX2, l.FocusY2, c.Black, 0xAAAAAAAAu);
     TextState.CursorX = l.TextX;
     TextState.CursorY = l.TextY;
     TextState.Color = c.Black;
     c.Text(caption);
-    SetCurrentSurface(saved);
 }
 
 void ToggleSetFocus(Child& w) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gui/child.h"
+#include "gui/current_surface_guard.h"
 
 #include <cstdint>
 
@@ -26,16 +27,16 @@ void DrawToggle(const Child& widget, const char* caption, Indicator&& indicator)
 void ToggleSetFocus(Child& widget);
 void ToggleKillFocus(Child& widget, uint8_t& normalFace, bool resetFace);
 
-// The parts DrawToggle is made of.
-void BeginToggleDraw(const Child& widget, Surface* saved);
-void EndToggleDraw(const Child& widget, const char* caption, const ToggleLayout& layout,
-                   const Surface* saved);
+// The parts DrawToggle is made of: the face with the clip narrowed to the
+// widget, then the focus mark and the caption.
+void BeginToggleDraw(const Child& widget);
+void EndToggleDraw(const Child& widget, const char* caption, const ToggleLayout& layout);
 
 template <class Indicator>
 void DrawToggle(const Child& widget, const char* caption, Indicator&& indicator) {
-    Surface saved;
-    BeginToggleDraw(widget, &saved);
+    CurrentSurfaceGuard guard;
+    BeginToggleDraw(widget);
     const ToggleLayout layout = LayToggle(widget, caption);
     indicator(layout);
-    EndToggleDraw(widget, caption, layout, &saved);
+    EndToggleDraw(widget, caption, layout);
 }

@@ -37,7 +37,7 @@ TEST_F(ContainerBoxTest, ChildrenSitInsideTheFrameAndScrollWithinAFixedArea) {
     EXPECT_EQ(box.ChildView.MaxX, 184);
     EXPECT_EQ(box.ChildView.MinY, 0);
     EXPECT_EQ(box.ChildView.MaxY, 106 - h);
-    auto* child = new Probe(0, 0, 20, 20, w.get(), 0x1234, &box);
+    new Probe(0, 0, 20, 20, w.get(), 0x1234, &box);  // the box owns it
     RunFrame();
     EXPECT_EQ(InnerX(box, 0), 13);
     EXPECT_EQ(InnerY(box, 0), 13);
@@ -195,6 +195,23 @@ TEST_F(ContainerBoxTest, AnEmptyBoxIgnoresTheMouseAndAChildsPressFocusesTheBox) 
     EXPECT_EQ(WindowFocus(), &box);
     EXPECT_EQ(BoxFocus(box), &b);
     EXPECT_EQ(desktop->Ctx->MouseLatch, 1);
+}
+
+TEST_F(ContainerBoxTest, ABoxInARefusedWindowAndItsWidgetsStayUnlinked) {
+    Window refused(10, 10, 100, 4000, "Too tall", desktop);
+    ASSERT_FALSE(refused.IsValid());
+    ContBox box(10, 10, 90, 90, &refused, "Box");
+    CocheBox inside(0, 0, 60, 20, &refused, &box, "X", 0);
+    EXPECT_FALSE(box.IsLinked());
+    EXPECT_FALSE(inside.IsLinked());
+    EXPECT_EQ(inside.Box, nullptr);
+    EXPECT_EQ(box.AddChild(&inside), nullptr);
+    box.SetFocus();
+    box.FocusNext();
+    box.FocusPrev();
+    box.Draw();
+    box.Scan();
+    EXPECT_EQ(box.HasFocus, 0);
 }
 
 Window* doomedWindow = nullptr;

@@ -33,6 +33,13 @@ void PickDestroy() {
     doomed = nullptr;
 }
 
+Menu* doomedBar = nullptr;
+void PickDestroyBar() {
+    NotePick("Bar");
+    delete doomedBar;
+    doomedBar = nullptr;
+}
+
 MenuNode recentItems[] = {
     {"One", 0, nullptr, 1, nullptr},
     {"Two", 0, nullptr, 1, PickTwo},
@@ -340,7 +347,22 @@ TEST_F(MenuTest, DestroyingTheBarWhileOpenUnlinksItAndEndsTheMenuMode) {
     EXPECT_EQ(probe->Clicks.size(), 1u);
 }
 
-TEST_F(MenuTest, APickThatDestroysTheWindowReturnsAtOnce) {
+TEST_F(MenuTest, APickThatDestroysItsBarOrTheWindowReturnsAtOnce) {
+    fileItems[0].OnPick = PickDestroyBar;
+    doomedBar = bar;
+    PressEntry(0);
+    PointAtRow(Popup(0), 0);
+    RunFrame();
+    ReleaseLeft();
+    RunFrame();
+    EXPECT_EQ(doomedBar, nullptr);
+    EXPECT_EQ(w->MenuBar, nullptr);
+    RunFrames(2);
+    EXPECT_EQ(w->MenuHolds, 0);
+    EXPECT_EQ(desktop->Ctx->MouseLatch, 1);
+
+    bar = new Menu(w.get(), &root);
+    picks.clear();
     fileItems[0].OnPick = PickDestroy;
     PressEntry(0);
     PointAtRow(Popup(0), 0);
