@@ -1,9 +1,10 @@
 // The GUI toolkit: strings and string lists, the drive and directory
 // services, the drawing context, the desktop and its windows, the widget
-// base and the widgets, the pop-ups and the message boxes.
+// base and the widgets, the pop-ups, menus and message boxes.
 #pragma once
 
 #include "gui/button.h"
+#include "gui/check_box.h"
 #include "gui/child.h"
 #include "gui/combo_box.h"
 #include "gui/container_box.h"
@@ -16,8 +17,13 @@
 #include "gui/label.h"
 #include "gui/list_box.h"
 #include "gui/menu.h"
+#include "gui/menu_node.h"
 #include "gui/message_box.h"
+#include "gui/option_button.h"
 #include "gui/popup.h"
+#include "gui/popup_menu.h"
+#include "gui/scroll_bar.h"
+#include "gui/slider.h"
 #include "gui/strlist.h"
 #include "gui/text_box.h"
 #include "gui/text_string.h"
