@@ -23,12 +23,14 @@ Desktop::Desktop(int width, int height, int bpp, uint32_t background, const Pale
 }
 
 Desktop::~Desktop() {
-    Windows->DestroyAll();
-    delete Windows;
-    Windows = nullptr;
+    // Pop-ups first: closing one recomposes its rectangle from the windows,
+    // and its close hook may still reach the widget that opened it.
     Popups->DestroyAll();
     delete Popups;
     Popups = nullptr;
+    Windows->DestroyAll();
+    delete Windows;
+    Windows = nullptr;
     DestroySurface(&Screen);
     delete Ctx;
 }
@@ -59,7 +61,8 @@ bool Meets(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by
 }  // namespace
 
 void Desktop::RedrawRect(int x1, int y1, int x2, int y2) {
-    if (!IsValid()) return;
+    // A desktop being destroyed has let go of a list: nothing to compose.
+    if (!IsValid() || !Windows || !Popups) return;
     if (x1 > Screen.MaxX || x2 < Screen.MinX || y1 > Screen.MaxY || y2 < Screen.MinY) return;
     CurrentSurfaceGuard guard;
     SetCurrentSurface(&Screen);

@@ -87,9 +87,9 @@ TEST_F(ChildTest, InABoxOnlyTheVisibleAreaTakesPressesAndIsRepainted) {
     Probe inner(-5, 5, 80, 90, w.get(), 0x4321, &box);
     ASSERT_EQ(inner.Box, &box);
     ASSERT_EQ(inner.ContView, &box.ChildView);
-    // Box coordinates (bx, by) are client (100 + bx, 20 + by).
-    auto sx = [&](int bx) { return ScreenX(*w, 100 + bx); };
-    auto sy = [&](int by) { return ScreenY(*w, 20 + by); };
+    // Box coordinates (bx, by) are screen pixels from the box's child view.
+    auto sx = [&](int bx) { return w->X + box.ChildView.OrgX + bx; };
+    auto sy = [&](int by) { return w->Y + box.ChildView.OrgY + by; };
     MoveMouseTo(sx(70), sy(30));  // inside the widget, outside the visible area
     PressLeft();
     inner.Scan();
@@ -110,9 +110,9 @@ TEST_F(ChildTest, InABoxOnlyTheVisibleAreaTakesPressesAndIsRepainted) {
     const uint32_t stale = 0xF81F;
     CurrentSurface = desktop->Screen;
     desktop->Ctx->FillBar(w->X, w->Y, w->X2, w->Y2, stale);
-    inner.Redraw();
-    EXPECT_EQ(ScreenPixel(sx(0), sy(5)), 0xA534u);
-    EXPECT_EQ(ScreenPixel(sx(50), sy(60)), 0xA534u);
+    inner.Redraw();  // the box paints the widget, clipped to its visible area
+    EXPECT_EQ(ScreenPixel(sx(0), sy(5)), 0x4321u);
+    EXPECT_EQ(ScreenPixel(sx(50), sy(60)), 0x4321u);
     EXPECT_EQ(ScreenPixel(sx(-1), sy(30)), stale);
     EXPECT_EQ(ScreenPixel(sx(51), sy(30)), stale);
     EXPECT_EQ(ScreenPixel(sx(20), sy(4)), stale);

@@ -258,7 +258,9 @@ TEST_F(ComboBoxTest, KeysMoveTheSelectionOnlyWhileThePointerIsOutsideTheRows) {
         EXPECT_EQ(box->Index, c.selected);
         // A pick of the index already shown changes nothing.
         ASSERT_EQ(changes.size(), c.selected == before ? 0u : 1u);
-        if (!changes.empty()) EXPECT_EQ(changes[0].index, c.selected);
+        if (!changes.empty()) {
+            EXPECT_EQ(changes[0].index, c.selected);
+        }
         before = c.selected;
         box->SetFocus();  // Enter took the focus away
     }

@@ -137,7 +137,9 @@ TEST_F(PopupTest, PopupsMayCloseThemselvesOrAllInTheirScan) {
         RunFrame();
         EXPECT_EQ(Closes, c.closeAll ? 2 : 1);
         EXPECT_EQ(desktop->ScanningPopup, nullptr);
-        if (!c.closeAll) EXPECT_EQ(NodeObject<FlyObj>(desktop->Popups->Newest), older);
+        if (!c.closeAll) {
+            EXPECT_EQ(NodeObject<FlyObj>(desktop->Popups->Newest), older);
+        }
         RunFrame();
         desktop->ClosePopups();
     }
@@ -197,3 +199,12 @@ TEST_F(PopupTest, ScreenComposesWindowsActiveLastAndPopupsOnTop) {
 }
 
 }  // namespace
+
+TEST_F(PopupTest, DesktopDestroyedWithAnOpenPopupClosesItWhileItsWindowsStillStand) {
+    new TestPopup(100, 100, 60, 40, desktop, 0xF800);
+    probe.reset();
+    (void)w.release();  // the desktop destroys the window it still lists
+    delete desktop;
+    desktop = nullptr;
+    EXPECT_EQ(Closes, 1);
+}
