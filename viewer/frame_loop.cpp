@@ -74,12 +74,17 @@ void ComposeFrame() {
     CopySurfacePixels(&VideoPages[0], &BackBuffer);
 }
 
+bool ActOnFrameKeys() {
+    if (DesktopKeyWithAlt(kKeyX) || QuitRequested || PlatformQuitRequested()) return false;
+    MainWindowHotKeys();
+    if (DesktopKeyWithAlt(kKeyS)) WriteScreenshot();
+    return true;
+}
+
 void RunFrameLoop() {
     for (;;) {
         ComposeFrame();
-        if (DesktopKeyWithAlt(kKeyX) || QuitRequested || PlatformQuitRequested()) return;
-        MainWindowHotKeys();
-        if (DesktopKeyWithAlt(kKeyS)) WriteScreenshot();
+        if (!ActOnFrameKeys()) return;
         PlatformFrame();
     }
 }

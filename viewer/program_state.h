@@ -55,6 +55,9 @@ void BuildUserInterface();
 // One frame up to the visible page: the input scan, the desktop into the
 // back buffer, the pointer, the copy to video page 0.
 void ComposeFrame();
+// After a composed frame: false when the run is to end (Alt+X, the quit
+// button, the host window closed), else the hot keys and the screenshot key.
+bool ActOnFrameKeys();
 // Frames until Alt+X, the quit button or the host window's close.
 void RunFrameLoop();
 // The back buffer under the first free screenshot name.

@@ -1,0 +1,91 @@
+// The frame loop's keys in process, on the viewer as started in a temporary
+// directory: the main window's hot keys act only while it is active, a key
+// delivered in the frame in which another window takes the activation never
+// fires later, and Alt+X and Alt+S work whichever window is active.
+#include "program_run.h"
+
+#include "gui/combo_box.h"
+#include "gui/desktop.h"
+#include "gui/message_box.h"
+#include "gui/window.h"
+#include "gui/dos_dir.h"
+#include "platform/machine.h"
+#include "viewer/program_state.h"
+
+namespace {
+
+class ProgramKeys : public ProgramDirectory {
+protected:
+    void SetUp() override {
+        ProgramDirectory::SetUp();
+        char buf[dos::MaxPath + 1];
+        startWd_ = dos::getwd(buf);
+        ASSERT_EQ(dos::chdir(root_.c_str()), 0);
+        ResetMachine();
+        ASSERT_TRUE(StartViewer());
+        BuildUserInterface();
+    }
+    void TearDown() override {
+        SetMsgBoxCapacity(8);
+        ShutDownViewer();
+        delete MainDesktop;
+        MainDesktop = nullptr;
+        EXPECT_EQ(dos::chdir(startWd_.c_str()), 0);
+        ProgramDirectory::TearDown();
+    }
+    // One frame of the loop; false when it would end the run.
+    static bool Frame() {
+        AdvanceMilliseconds(17);
+        ComposeFrame();
+        return ActOnFrameKeys();
+    }
+    static void Tap(const char* key) {
+        KeyboardPress(key);
+        KeyboardRelease(key);
+    }
+    std::string startWd_;
+};
+
+TEST_F(ProgramKeys, MainWindowKeysActOnlyWhileItIsActiveAndNeverFromAStaleCopy) {
+    ASSERT_EQ(ModeCombo->Index, 1);
+    // The frame that delivers F6 to the main window also opens a message
+    // box: the key goes with the activation and never fires later.
+    Tap("F6");
+    ComposeFrame();
+    ASSERT_EQ(MainWindow->KeyCode, 0x40);
+    ShowMsgBox(MainDesktop, "Error!", "message", "Ok", nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_FALSE(MainWindow->IsActive);
+    EXPECT_TRUE(ActOnFrameKeys());
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Frame());
+    EXPECT_EQ(ModeCombo->Index, 1);
+
+    // With the box active F6 does nothing; Alt+S still writes.
+    Tap("F6");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame());
+    EXPECT_EQ(ModeCombo->Index, 1);
+    KeyboardPress("LAlt");
+    Tap("S");
+    KeyboardRelease("LAlt");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame());
+    EXPECT_TRUE(fs::exists(root_ / "ZOLTVEWR.BMP"));
+
+    // Enter closes the box and gives the activation back; F6 acts once.
+    Tap("Enter");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame());
+    ASSERT_TRUE(MainWindow->IsActive);
+    EXPECT_EQ(ModeCombo->Index, 1);
+    Tap("F6");
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Frame());
+    EXPECT_EQ(ModeCombo->Index, 2);
+
+    // Alt+X ends the run, while a box is open too.
+    ShowMsgBox(MainDesktop, "Error!", "message", "Ok", nullptr, nullptr, nullptr, nullptr, nullptr);
+    KeyboardPress("LAlt");
+    Tap("X");
+    KeyboardRelease("LAlt");
+    bool ended = false;
+    for (int i = 0; i < 3 && !ended; ++i) ended = !Frame();
+    EXPECT_TRUE(ended);
+}
+
+}  // namespace
