@@ -151,6 +151,10 @@ bool OpenFileDialog(Desktop* desktop, const char* title, const char* okText,
     s.NameLabel = new Label(10, 40, 50, 60, window, "Name", kAlignEnd);
     s.TypeCombo = new ComBox(55, 10, 175, 22, window, typeNames, typeIndex);
     s.TypeCombo->OnChange = OnFileTypeChange;
+    // The box shows its initial type already, and the opening fills the
+    // lists for it below: its first scan need not report the new items and
+    // list a large directory a second time.
+    s.TypeCombo->Items->TakeChanged();
     s.TypeLabel = new Label(10, 10, 50, 30, window, "Type", kAlignEnd);
     s.OkButton = new Button(250, h + 21, 400, 2 * h + 29, window, okText ? okText : "Ok", false,
                             false);

@@ -93,9 +93,9 @@ protected:
         const bool ok = OpenFileDialog(desktop, "Open image", "Open", RecordOk, "Cancel",
                                        RecordCancel, typeNames ? typeNames : &names,
                                        typeMasks ? typeMasks : &masks, type, sort, 1);
-        // The lists report their first selection to the name box on the
-        // frames after each fill (the type box fills once more on its first).
-        RunFrames(4);
+        // The file list reports its first selection to the name box on the
+        // frames after the fill.
+        RunFrames(3);
         return ok;
     }
 
