@@ -12,6 +12,7 @@
 #include "gui/dos_dir.h"
 #include "gui/drawing_context.h"
 #include "gui/drop_down_list.h"
+#include "gui/file_dialog.h"
 #include "gui/graph_box.h"
 #include "gui/image_button.h"
 #include "gui/label.h"

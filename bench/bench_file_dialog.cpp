@@ -1,0 +1,146 @@
+// Opening the file dialog on a directory of 20,000 files: the drive probe,
+// the directory and file listings, their sort and the first frame (the
+// desktop's scan, in which the type box fills the lists once more, and the
+// composed screen presented). Timed in the same iterations beside a plain
+// readdir of the names into a std::vector<std::string> and std::sort
+// ("ratio" is the dialog's time over that), and beside the same readdir with
+// an fstatat of each entry ("ratio_stat"): the dialog's directory search and
+// its file search each need one per entry to tell files from directories
+// and from entries never listed. Two filters: "*.*", and the
+// viewer's five-pattern mask of all its image types, which searches the
+// directory once per pattern.
+#include "graphics/graphics.h"
+#include "gui/gui.h"
+#include "input/input.h"
+#include "platform/machine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kFiles = 20000;
+
+struct Directory {
+    std::string path = "/tmp/zolt_bench_" + std::to_string(getpid()) + "_dialog";
+    Directory() {
+        std::filesystem::create_directory(path);
+        for (int i = 0; i < kFiles; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "IMG_%05d.JPG", (i * 7919) % kFiles);
+            std::ofstream(path + "/" + name);
+        }
+    }
+    ~Directory() { std::filesystem::remove_all(path); }
+};
+
+std::vector<std::string> PlainSortedListing(const std::string& path, bool statEach) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(path.c_str());
+    while (const dirent* e = ::readdir(d)) {
+        if (statEach) {
+            struct stat st;
+            if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        } else if (e->d_name[0] == '.') {
+            continue;
+        }
+        names.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+void BM_OpenFileDialogOnLargeDirectory(benchmark::State& state, const char* mask) {
+    ResetMachine();
+    InstallTimer(200);
+    InstallKeyboard();
+    InstallMouse();
+    const View whole{0, 0, 639, 479, 0, 0};
+    SetMouseView(&whole);
+    Font font{};
+    const char* buildDir = std::getenv("ZOLT_BUILD_DIR");
+    const std::string fontPath = std::string(buildDir ? buildDir : ".") + "/hello.chr";
+    if (LoadFontFile(&font, fontPath.c_str()) != 1) {
+        state.SkipWithError("hello.chr not found (set ZOLT_BUILD_DIR to the build folder)");
+        return;
+    }
+    SetFont(&font);
+    Surface target{};
+    CreateSurface(&target, 640, 480, 16);
+    char startWd[dos::MaxPath + 1];
+    dos::getwd(startWd);
+    {
+        const Directory dir;
+        const std::string wd = "c:" + dir.path;
+        dos::chdir(wd.c_str());
+        const char* const nameText[1] = {"images"};
+        StrList names{1, nameText};
+        StrList masks{1, &mask};
+        auto* desktop = new Desktop(640, 480, 16, 0x03EF, nullptr);
+        double dialogTime = 0, plainTime = 0, statTime = 0;
+        for (auto _ : state) {
+            dos::chdir(wd.c_str());
+            const auto t0 = Clock::now();
+            OpenFileDialog(desktop, "Open image", "Open", nullptr, "Cancel", nullptr, &names,
+                           &masks, 0, 1, 1);
+            desktop->Scan();
+            desktop->Present(&target);
+            const double a = Since(t0);
+            if (!FileDialogState.FilesList || FileDialogState.FilesList->Items->Count() != kFiles)
+                state.SkipWithError("wrong file count");
+            OnFileDialogCancel(FileDialogState.CancelButton);
+
+            const auto t1 = Clock::now();
+            std::vector<std::string> plain = PlainSortedListing(dir.path, false);
+            benchmark::DoNotOptimize(plain.data());
+            plainTime += Since(t1);
+            const auto t2 = Clock::now();
+            std::vector<std::string> stated = PlainSortedListing(dir.path, true);
+            benchmark::DoNotOptimize(stated.data());
+            statTime += Since(t2);
+            dialogTime += a;
+            state.SetIterationTime(a);
+        }
+        delete desktop;
+        const double n = double(state.iterations());
+        state.counters["readdir_sort_us"] = benchmark::Counter(plainTime * 1e6 / n);
+        state.counters["readdir_stat_sort_us"] = benchmark::Counter(statTime * 1e6 / n);
+        state.counters["ratio"] = benchmark::Counter(plainTime > 0 ? dialogTime / plainTime : 0);
+        state.counters["ratio_stat"] = benchmark::Counter(statTime > 0 ? dialogTime / statTime : 0);
+        state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
+    }
+    dos::chdir(startWd);
+    DestroySurface(&target);
+    FreeFont(&font);
+    RemoveMouse();
+    RemoveKeyboard();
+    RemoveTimer();
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_OpenFileDialogOnLargeDirectory, all_files, "*.*")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenFileDialogOnLargeDirectory, image_types,
+                  "*.jpg|*.png|*.bmp|*.gif|*.pcx")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
