@@ -333,6 +333,9 @@ void ListBox::Scan() {
         ThumbTopRow = TopRow;
         Redraw();
         if (Selected >= 0 && Selected < count && OnSelect) {
+            // Reported here, so the report step of a later scan does not
+            // announce the same selection again.
+            SelReported = Selected;
             OnSelect(Items->Item(Selected), Selected);
             return;  // the callback may have destroyed the box
         }

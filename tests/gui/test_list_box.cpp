@@ -343,6 +343,17 @@ TEST_F(ListBoxTest, ShrunkenItemsPullTheRowsBackAndReportTheSelection) {
     EXPECT_EQ(events, std::vector<std::string>{"select item 3 3"});
 }
 
+TEST_F(ListBoxTest, NewItemsWithANewSelectionAreReportedOnce) {
+    auto box = MakeBox(10);
+    RunFrame();
+    events.clear();
+    box->Items->Clear();
+    for (const char* text : {"a", "b", "c"}) box->Items->Add(text);
+    box->Selected = 2;
+    for (int i = 0; i < 3; ++i) RunFrame();
+    EXPECT_EQ(events, std::vector<std::string>{"select c 2"});
+}
+
 TEST_F(ListBoxTest, InvalidSelectionAndEmptyListReset) {
     auto box = MakeBox(20);
     box->SetFocus();
