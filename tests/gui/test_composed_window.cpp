@@ -142,6 +142,26 @@ protected:
         RunFrame();
     }
 
+    struct Rect {
+        int x1, y1, x2, y2;  // client coordinates, inclusive
+    };
+    // Pixels of the desktop that differ from `before`, outside the rectangles.
+    int CountChangedOutside(const std::vector<uint8_t>& before, const std::vector<Rect>& skip) const {
+        const Surface& s = desktop->Screen;
+        int changed = 0;
+        for (int y = 0; y < s.Height; ++y)
+            for (int x = 0; x < s.Width; ++x) {
+                bool skipped = false;
+                for (const Rect& r : skip)
+                    skipped |= x >= ScreenX(*w, r.x1) && x <= ScreenX(*w, r.x2) &&
+                               y >= ScreenY(*w, r.y1) && y <= ScreenY(*w, r.y2);
+                const size_t at = static_cast<size_t>(s.Height - 1 - y) * s.Pitch + x * 2;
+                if (!skipped && (before[at] != s.Pixels[at] || before[at + 1] != s.Pixels[at + 1]))
+                    ++changed;
+            }
+        return changed;
+    }
+
     std::vector<uint8_t> CaptureScreen() const {
         const Surface& s = desktop->Screen;
         return std::vector<uint8_t>(s.Pixels, s.Pixels + static_cast<size_t>(s.Pitch) * s.Height);
@@ -289,6 +309,11 @@ TEST_F(ComposedWindowTest, TabWalksEveryFocusableWidgetInCreationOrder) {
             TapAndRun("Tab");
             ASSERT_EQ(WindowFocus(), expected) << "round " << round;
             EXPECT_EQ(expected->HasFocus, 1);
+            // The focused push button shows the black outline at its top-left
+            // corner; the focused combo field turns dark red.
+            EXPECT_EQ(ClientPixel(300, 394), expected == ok ? kBlack : kLightGrey);
+            EXPECT_EQ(ClientPixel(400, 400), expected == imageButton ? kBlack : kLightGrey);
+            EXPECT_EQ(ClientPixel(270, 330), expected == combo ? kDarkRed : kWhite);
             if (expected == box) {
                 // Into the box: its first visible child the first time,
                 // the one it had when it lost the focus the second time.
@@ -350,14 +375,7 @@ TEST_F(ComposedWindowTest, ComboListOpensOnTopAndClosingRestoresTheWindow) {
     ASSERT_LT(y1 + 1, ScreenY(*w, 292));
     EXPECT_EQ(ScreenPixel(ScreenX(*w, 171), ScreenY(*w, 292)), kWhite);
     // Nothing outside the list changed.
-    const Surface& s = desktop->Screen;
-    for (int y = 0; y < s.Height; ++y)
-        for (int x = 0; x < s.Width; ++x) {
-            if (x >= x1 && x <= x2 && y >= y1 && y <= y2) continue;
-            const size_t at = static_cast<size_t>(s.Height - 1 - y) * s.Pitch + x * 2;
-            ASSERT_TRUE(before[at] == s.Pixels[at] && before[at + 1] == s.Pixels[at + 1])
-                << "changed outside the list at " << x << ", " << y;
-        }
+    EXPECT_EQ(CountChangedOutside(before, {{170, 320 - 1 - h, 290, 319}}), 0);
 
     ClickAt(emptyX, emptyY);
     RunFrame();
@@ -365,6 +383,36 @@ TEST_F(ComposedWindowTest, ComboListOpensOnTopAndClosingRestoresTheWindow) {
     EXPECT_EQ(WindowFocus(), combo);
     EXPECT_EQ(combo->Index, 1);
     EXPECT_TRUE(CaptureScreen() == before);
+}
+
+TEST_F(ComposedWindowTest, TabClosesTheOpenComboListAndTheComboOpensAgainLater) {
+    const std::vector<uint8_t> unfocused = CaptureScreen();
+    for (int i = 0; i < 6; ++i) TapAndRun("Tab");
+    ASSERT_EQ(WindowFocus(), combo);
+    TapAndRun("Down");
+    ASSERT_FALSE(desktop->Popups->IsEmpty());
+
+    TapAndRun("Tab");  // the focus moves on and the pop-ups close
+    EXPECT_TRUE(desktop->Popups->IsEmpty());
+    EXPECT_EQ(WindowFocus(), hzBar);
+    // The list's area shows the window again: the widgets it covered are
+    // back, the combo field unfocused.
+    RunFrame();
+    EXPECT_EQ(ClientPixel(171, 292), kBlack);  // left arrow button of the bar
+    EXPECT_EQ(ClientPixel(174, 259), kBlack);  // the check mark
+    EXPECT_EQ(ClientPixel(270, 330), kWhite);
+    EXPECT_EQ(ClientPixel(171, 254), kPaleGrey);
+    // Everything else as before the first Tab, but the focused bar and the
+    // text box (the first Tab, with no widget focused yet, reached its scan).
+    EXPECT_EQ(CountChangedOutside(unfocused, {{110, 370, 290, 390}, {170, 290, 298, 306}}), 0);
+
+    for (int i = 0; i < 11; ++i) TapAndRun("Tab");
+    ASSERT_EQ(WindowFocus(), combo);
+    RunFrame();  // the focused combo notices its list has gone
+    TapAndRun("Down");
+    EXPECT_FALSE(desktop->Popups->IsEmpty());
+    ClickAt(ScreenX(*w, 300), ScreenY(*w, 100));
+    EXPECT_TRUE(desktop->Popups->IsEmpty());
 }
 
 TEST_F(ComposedWindowTest, MenuOpensOnTopAndClosingRestoresTheWindow) {
@@ -392,7 +440,9 @@ TEST_F(ComposedWindowTest, MenuOpensOnTopAndClosingRestoresTheWindow) {
     // The highlight reaches down to the caption's centre line less one.
     const int lowest = barY2 - 3 - TextState.TopOffset + TextState.CenterOffset - 1;
     EXPECT_EQ(ClientPixel(0, lowest), kDarkRed);
-    if (lowest - 1 > barY1 + 2) EXPECT_EQ(ClientPixel(0, lowest - 1), kLightGrey);
+    if (lowest - 1 > barY1 + 2) {
+        EXPECT_EQ(ClientPixel(0, lowest - 1), kLightGrey);
+    }
     // Over the label and text box row (the text box's frame corner is gone).
     ASSERT_LT(y1, ScreenY(*w, 390));
     ASSERT_GT(popupW, 112);
