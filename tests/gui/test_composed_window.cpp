@@ -342,6 +342,24 @@ TEST_F(ComposedWindowTest, TabWalksEveryFocusableWidgetInCreationOrder) {
     EXPECT_EQ(hiddenInBox->HasFocus, 0);
 }
 
+TEST_F(ComposedWindowTest, AClickInsideTheBoxTakesTheWindowFocusAndSwitchesTheGroup) {
+    ClickAt(ScreenX(*w, 60), ScreenY(*w, 200));  // a row of the list box
+    ASSERT_EQ(WindowFocus(), list);
+    ClickAt(ScreenX(*w, 365), ScreenY(*w, 233));  // the Small option's indicator
+    EXPECT_EQ(WindowFocus(), box);
+    EXPECT_EQ(BoxFocus(), small);
+    EXPECT_EQ(list->HasFocus, 0);
+    EXPECT_EQ(small->Checked, 1);
+    EXPECT_EQ(large->Checked, 0);
+    EXPECT_EQ(hiddenInBox->Checked, 1);  // not an option button, and hidden
+    RunFrame();
+    EXPECT_EQ(ClientPixel(365, 233), kBlack);  // Small's dot
+    EXPECT_EQ(ClientPixel(365, 208), kWhite);  // Large's dot gone
+    TapAndRun("Tab");
+    EXPECT_EQ(WindowFocus(), last);
+    EXPECT_EQ(small->HasFocus, 0);
+}
+
 TEST_F(ComposedWindowTest, ComboListOpensOnTopAndClosingRestoresTheWindow) {
     const int emptyX = ScreenX(*w, 300), emptyY = ScreenY(*w, 100);  // no widget there
     // A click opens the list and focuses the combo; a click elsewhere closes it.
