@@ -7,61 +7,24 @@
 // The sort benchmark turns a sorted list of 20,000 names round (descending,
 // then ascending again: both reversed inputs) beside std::sort doing the same
 // to a vector of the names.
+#include "bench/directory_fixture.h"
 #include "gui/gui.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <dirent.h>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int kFiles = 20000;
+using bench_dir::kFiles;
 
-std::string Name(int i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "IMG_%05d.JPG", i);
-    return name;
-}
-
-struct Directory {
-    std::string path = "/tmp/zolt_bench_" + std::to_string(getpid()) + "_dir";
-    Directory() {
-        std::filesystem::create_directory(path);
-        for (int i = 0; i < kFiles; ++i) std::ofstream(path + "/" + Name(i));
-    }
-    ~Directory() { std::filesystem::remove_all(path); }
-};
-
-const Directory& TheDirectory() {
-    static Directory dir;
+const bench_dir::Directory& TheDirectory() {
+    static const bench_dir::Directory dir("dir", false);
     return dir;
-}
-
-std::vector<std::string> PlainListing(const std::string& path, bool statEach) {
-    std::vector<std::string> names;
-    DIR* d = ::opendir(path.c_str());
-    while (const dirent* e = ::readdir(d)) {
-        if (statEach) {
-            struct stat st;
-            if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        } else if (e->d_name[0] == '.') {
-            continue;
-        }
-        names.emplace_back(e->d_name);
-    }
-    ::closedir(d);
-    return names;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -88,13 +51,11 @@ void BM_ListAndSortDirectory(benchmark::State& state) {
             if (files.Count() != kFiles) state.SkipWithError("wrong file count");
         });
         plainTime += Seconds([&] {
-            std::vector<std::string> names = PlainListing(dir, false);
-            std::sort(names.begin(), names.end());
+            std::vector<std::string> names = bench_dir::PlainSortedListing(dir, false);
             benchmark::DoNotOptimize(names.data());
         });
         statTime += Seconds([&] {
-            std::vector<std::string> names = PlainListing(dir, true);
-            std::sort(names.begin(), names.end());
+            std::vector<std::string> names = bench_dir::PlainSortedListing(dir, true);
             benchmark::DoNotOptimize(names.data());
         });
         listTime += a;
@@ -112,7 +73,7 @@ void BM_SortReversedLists(benchmark::State& state) {
     StrList list;
     std::vector<std::string> names;
     for (int i = 0; i < kFiles; ++i) {
-        names.push_back(Name(i));
+        names.push_back(bench_dir::FileName(i));
         list.Add(names.back().c_str());
     }
     double sortTime = 0, stdTime = 0;

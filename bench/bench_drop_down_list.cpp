@@ -3,15 +3,14 @@
 // a list of 20000 items scrolled to its end timed beside a list of 20 items
 // in the same iterations. The "ratio" counter is the long list's time over
 // the short one's; a frame's cost should not grow with the item count.
+#include "bench/toolkit_fixture.h"
 #include "graphics/graphics.h"
 #include "gui/gui.h"
 #include "input/input.h"
-#include "platform/machine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -38,22 +37,9 @@ struct Screen {
 };
 
 void BM_DropDownListFrame(benchmark::State& state) {
-    ResetMachine();
-    InstallTimer(200);
-    InstallKeyboard();
-    InstallMouse();
-    const View whole{0, 0, 639, 479, 0, 0};
-    SetMouseView(&whole);
-    Font font{};
-    const char* dir = std::getenv("ZOLT_BUILD_DIR");
-    const std::string path = std::string(dir ? dir : ".") + "/hello.chr";
-    if (LoadFontFile(&font, path.c_str()) != 1) {
-        state.SkipWithError("hello.chr not found (set ZOLT_BUILD_DIR to the build folder)");
-        return;
-    }
-    SetFont(&font);
-    Surface target{};
-    CreateSurface(&target, 640, 480, 16);
+    bench_toolkit::Setup setup(state);
+    if (!setup.Ready()) return;
+    Surface& target = setup.Target;
     {
         Screen longList(20000), shortList(20);
         using Clock = std::chrono::steady_clock;
@@ -76,11 +62,6 @@ void BM_DropDownListFrame(benchmark::State& state) {
             benchmark::Counter(shortTime * 1e6 / double(state.iterations()));
         state.counters["ratio"] = benchmark::Counter(shortTime > 0 ? longTime / shortTime : 0);
     }
-    DestroySurface(&target);
-    FreeFont(&font);
-    RemoveMouse();
-    RemoveKeyboard();
-    RemoveTimer();
 }
 
 }  // namespace

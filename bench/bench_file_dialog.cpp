@@ -9,58 +9,20 @@
 // and from entries never listed. Two filters: "*.*", and the
 // viewer's five-pattern mask of all its image types, which searches the
 // directory once per pattern.
+#include "bench/directory_fixture.h"
+#include "bench/toolkit_fixture.h"
 #include "graphics/graphics.h"
 #include "gui/gui.h"
-#include "input/input.h"
-#include "platform/machine.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <dirent.h>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int kFiles = 20000;
-
-struct Directory {
-    std::string path = "/tmp/zolt_bench_" + std::to_string(getpid()) + "_dialog";
-    Directory() {
-        std::filesystem::create_directory(path);
-        for (int i = 0; i < kFiles; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "IMG_%05d.JPG", (i * 7919) % kFiles);
-            std::ofstream(path + "/" + name);
-        }
-    }
-    ~Directory() { std::filesystem::remove_all(path); }
-};
-
-std::vector<std::string> PlainSortedListing(const std::string& path, bool statEach) {
-    std::vector<std::string> names;
-    DIR* d = ::opendir(path.c_str());
-    while (const dirent* e = ::readdir(d)) {
-        if (statEach) {
-            struct stat st;
-            if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-        } else if (e->d_name[0] == '.') {
-            continue;
-        }
-        names.emplace_back(e->d_name);
-    }
-    ::closedir(d);
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using bench_dir::kFiles;
 
 using Clock = std::chrono::steady_clock;
 
@@ -69,26 +31,13 @@ double Since(Clock::time_point t0) {
 }
 
 void BM_OpenFileDialogOnLargeDirectory(benchmark::State& state, const char* mask) {
-    ResetMachine();
-    InstallTimer(200);
-    InstallKeyboard();
-    InstallMouse();
-    const View whole{0, 0, 639, 479, 0, 0};
-    SetMouseView(&whole);
-    Font font{};
-    const char* buildDir = std::getenv("ZOLT_BUILD_DIR");
-    const std::string fontPath = std::string(buildDir ? buildDir : ".") + "/hello.chr";
-    if (LoadFontFile(&font, fontPath.c_str()) != 1) {
-        state.SkipWithError("hello.chr not found (set ZOLT_BUILD_DIR to the build folder)");
-        return;
-    }
-    SetFont(&font);
-    Surface target{};
-    CreateSurface(&target, 640, 480, 16);
+    bench_toolkit::Setup setup(state);
+    if (!setup.Ready()) return;
+    Surface& target = setup.Target;
     char startWd[dos::MaxPath + 1];
     dos::getwd(startWd);
     {
-        const Directory dir;
+        const bench_dir::Directory dir("dialog", true);
         const std::string wd = "c:" + dir.path;
         dos::chdir(wd.c_str());
         const char* const nameText[1] = {"images"};
@@ -109,11 +58,11 @@ void BM_OpenFileDialogOnLargeDirectory(benchmark::State& state, const char* mask
             OnFileDialogCancel(FileDialogState.CancelButton);
 
             const auto t1 = Clock::now();
-            std::vector<std::string> plain = PlainSortedListing(dir.path, false);
+            std::vector<std::string> plain = bench_dir::PlainSortedListing(dir.path, false);
             benchmark::DoNotOptimize(plain.data());
             plainTime += Since(t1);
             const auto t2 = Clock::now();
-            std::vector<std::string> stated = PlainSortedListing(dir.path, true);
+            std::vector<std::string> stated = bench_dir::PlainSortedListing(dir.path, true);
             benchmark::DoNotOptimize(stated.data());
             statTime += Since(t2);
             dialogTime += a;
@@ -128,11 +77,6 @@ void BM_OpenFileDialogOnLargeDirectory(benchmark::State& state, const char* mask
         state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
     }
     dos::chdir(startWd);
-    DestroySurface(&target);
-    FreeFont(&font);
-    RemoveMouse();
-    RemoveKeyboard();
-    RemoveTimer();
 }
 
 }  // namespace
