@@ -21,10 +21,7 @@ ComBox::ComBox(int x, int y, int width, int height, Window* window, StrList* sou
     : Child(x, y, x + width, y + height, window) {
     Items = new StrList;
     ShownText = new String;
-    if (source) {
-        const int32_t n = source->Count();
-        for (int32_t i = 0; i < n; ++i) Items->Add(source->Item(i)->Text);
-    }
+    Items->AddAll(source);
     Index = index;
     if (IndexValid()) {
         ShownIndex = Index;

@@ -37,10 +37,7 @@ FlyListBox::FlyListBox(int x, int y, int width, int height, Desktop* desktop, St
     const int32_t rows = (height - 5) / RowHeight();
     VisibleRows = rows > 0 ? rows : 0;
     Items = new StrList;
-    if (source) {
-        const int32_t n = source->Count();
-        for (int32_t i = 0; i < n; ++i) Items->Add(source->Item(i)->Text);
-    }
+    Items->AddAll(source);
     UpX = DownX = X2 - 14;
     UpY = Y2 - 14;
     DownY = Y1 + 2;

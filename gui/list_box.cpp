@@ -39,13 +39,7 @@ ListBox::ListBox(int x1, int y1, int x2, int y2, Window* window, StrList* source
     : Child(x1, y1, x2, y2, window, nullptr) {
     VisibleRows = std::max(0, (Y2 - Y1 - 6) / RowStep());
     Items = new StrList();
-    if (source) {
-        const int32_t n = source->Count();
-        for (int32_t i = 0; i < n; ++i) {
-            const String* s = source->Item(i);
-            Items->Add(s ? s->Text : "");
-        }
-    }
+    Items->AddAll(source);
     Items->TakeChanged();
     UpX = DownX = X2 - 14;
     UpY = Y2 - 14;

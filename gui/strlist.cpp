@@ -72,6 +72,15 @@ int32_t StrList::Add(const char* text) {
     return AddString(new String(text));
 }
 
+void StrList::AddAll(StrList* source) {
+    if (!source) return;
+    const int32_t n = source->Count();
+    for (int32_t i = 0; i < n; ++i) {
+        const String* s = source->Item(i);
+        Add(s ? s->Text : "");
+    }
+}
+
 StrChunk* StrList::Locate(int32_t index) {
     if (index < 0 || index >= ItemCount) return nullptr;
     if (CachedBase < 0 || !Cached) {

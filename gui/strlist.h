@@ -44,6 +44,8 @@ public:
     // could be had (the item then stays the caller's).
     int32_t AddString(String* item);
     int32_t Add(const char* text);
+    // Appends a copy of the text of every item of source (nothing for null).
+    void AddAll(StrList* source);
     int32_t InsertString(int32_t index, String* item);
     int32_t Insert(int32_t index, const char* text);
 
