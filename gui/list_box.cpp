@@ -302,6 +302,15 @@ void ListBox::ReportSelection() {
     OnSelect(Items->Item(Selected), Selected);
 }
 
+void ListBox::ClearSelection() {
+    Selected = -1;
+    SelReported = -1;
+    TopRow = 0;
+    ThumbTopRow = 0;
+    Redraw();
+    if (OnSelect) OnSelect(nullptr, -1);
+}
+
 void ListBox::Scan() {
     Child::Scan();
     if (Pressed && !HasFocus) SetFocus();
@@ -311,13 +320,8 @@ void ListBox::Scan() {
     const bool itemsChanged = Items->TakeChanged() != 0;
     if (count == 0) {
         if (Selected != -1 || itemsChanged) {
-            Selected = -1;
             HasScrollBar = 0;
-            SelReported = -1;
-            TopRow = 0;
-            ThumbTopRow = 0;
-            Redraw();
-            if (OnSelect) OnSelect(nullptr, -1);
+            ClearSelection();
         }
         return;
     }
@@ -335,12 +339,7 @@ void ListBox::Scan() {
         }
     }
     if (Selected < -1 || Selected >= count) {
-        Selected = -1;
-        SelReported = -1;
-        TopRow = 0;
-        ThumbTopRow = 0;
-        Redraw();
-        if (OnSelect) OnSelect(nullptr, -1);
+        ClearSelection();
         return;
     }
 

@@ -76,4 +76,6 @@ private:
     void StepArrows(int32_t mx, int32_t my, bool repeatTicked);
     bool OnKey(uint8_t code);
     void ReportSelection();
+    // No selection, the rows from the top, reported as (null, -1).
+    void ClearSelection();
 };
