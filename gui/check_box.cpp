@@ -61,13 +61,6 @@ void CocheBox::Scan() {
             repaint = true;
         }
     }
-    const bool held = Pressed && Inside;
-    if (NormalFace && held) {
-        NormalFace = 0;
-        repaint = true;
-    } else if (!NormalFace && !held) {
-        NormalFace = 1;
-        repaint = true;
-    }
+    if (ToggleTrackFace(*this, NormalFace)) repaint = true;
     if (repaint) Redraw();
 }

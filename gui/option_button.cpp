@@ -100,13 +100,6 @@ void OptionButt::Scan() {
             if (OnChange && !CallWatched(Watch, [&] { OnChange(1); })) return;
         }
     }
-    const bool held = Pressed && Inside;
-    if (NormalFace && held) {
-        NormalFace = 0;
-        repaint = true;
-    } else if (!NormalFace && !held) {
-        NormalFace = 1;
-        repaint = true;
-    }
+    if (ToggleTrackFace(*this, NormalFace)) repaint = true;
     if (repaint) Redraw();
 }

@@ -68,6 +68,13 @@ void ToggleSetFocus(Child& w) {
     w.Redraw();
 }
 
+bool ToggleTrackFace(const Child& w, uint8_t& normalFace) {
+    const bool held = w.Pressed && w.Inside;
+    if ((normalFace != 0) != held) return false;  // already the face it should show
+    normalFace = held ? 0 : 1;
+    return true;
+}
+
 void ToggleKillFocus(Child& w, uint8_t& normalFace, bool resetFace) {
     if (!w.HasFocus) return;
     if (w.Box) {

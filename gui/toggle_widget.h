@@ -27,6 +27,11 @@ void DrawToggle(const Child& widget, const char* caption, Indicator&& indicator)
 void ToggleSetFocus(Child& widget);
 void ToggleKillFocus(Child& widget, uint8_t& normalFace, bool resetFace);
 
+// At the end of a scan: the face goes grey (normalFace 0) while the left
+// button is held down inside the widget and back when it is not. True when
+// the face changed.
+bool ToggleTrackFace(const Child& widget, uint8_t& normalFace);
+
 // The parts DrawToggle is made of: the face with the clip narrowed to the
 // widget, then the focus mark and the caption.
 void BeginToggleDraw(const Child& widget);
