@@ -366,7 +366,9 @@ TEST_F(FileDialogTest, InitialTypeIndexNeedsBothANameAndAMask) {
         ASSERT_TRUE(Open(c.index, 1, &names, c.masks));
         EXPECT_EQ(S().TypeCombo->Index, c.expected) << c.index;
         EXPECT_EQ(MsgBoxCount, 0);
-        if (c.expected == -1) EXPECT_TRUE(Files().empty());
+        if (c.expected == -1) {
+            EXPECT_TRUE(Files().empty());
+        }
         EXPECT_EQ(Dirs(), (Names{"sub"}));
         ClickButton(S().CancelButton);
     }
