@@ -1,7 +1,7 @@
 // Opening the file dialog on a directory of 20,000 files: the drive probe,
 // the directory and file listings, their sort and the first frame (the
-// desktop's scan, in which the type box fills the lists once more, and the
-// composed screen presented). Timed in the same iterations beside a plain
+// desktop's scan, which lists nothing again, and the composed screen
+// presented). Timed in the same iterations beside a plain
 // readdir of the names into a std::vector<std::string> and std::sort
 // ("ratio" is the dialog's time over that), and beside the same readdir with
 // an fstatat of each entry ("ratio_stat"): the dialog's directory search and
