@@ -163,20 +163,25 @@ void TextBox::HandleKey(uint8_t code, KeyFlags flags) {
     }
 }
 
+View TextBox::ClipInsideFrame() const {
+    View v;
+    GetSurfaceView(&CurrentSurface, &v);
+    v.MinX = X1 + 3;
+    v.MinY = Y1 + 3;
+    v.MaxX = X2 - 3;
+    v.MaxY = Y2 - 3;
+    ClipSurfaceView(&CurrentSurface, &v);
+    GetSurfaceView(&CurrentSurface, &v);
+    return v;
+}
+
 void TextBox::Draw() {
     CurrentSurfaceGuard guard;
     const GraphCtx& g = *Ctx;
     g.FillBar(X1, Y1, X2, Y2, g.White);
     g.DrawFieldFrame(X1, Y1, X2, Y2);
 
-    View inner;
-    GetSurfaceView(&CurrentSurface, &inner);
-    inner.MinX = X1 + 3;
-    inner.MinY = Y1 + 3;
-    inner.MaxX = X2 - 3;
-    inner.MaxY = Y2 - 3;
-    ClipSurfaceView(&CurrentSurface, &inner);
-    GetSurfaceView(&CurrentSurface, &inner);
+    View inner = ClipInsideFrame();
 
     const String s = Shown();
     SetTextColor(g.Black);
@@ -205,12 +210,7 @@ void TextBox::DrawCaret(Surface* target) {
     v.OrgX += Owner->X;
     v.OrgY += Owner->Y;
     SetSurfaceView(&CurrentSurface, &v);
-    v.MinX = X1 + 3;
-    v.MinY = Y1 + 3;
-    v.MaxX = X2 - 3;
-    v.MaxY = Y2 - 3;
-    ClipSurfaceView(&CurrentSurface, &v);
-    GetSurfaceView(&CurrentSurface, &v);
+    v = ClipInsideFrame();
 
     const String s = Shown();
     int32_t w = TextWidthN(s.Text, Cursor);

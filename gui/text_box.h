@@ -56,6 +56,9 @@ public:
     void Action() override;
 
 private:
+    // Narrows the current surface's clip to the inside of the field's
+    // frame; the view as clipped.
+    View ClipInsideFrame() const;
     // The text as shown: Content, or one MaskChar per character.
     String Shown() const;
     void HandleKey(uint8_t code, KeyFlags flags);
