@@ -90,6 +90,24 @@ void ScrollBar::PageForward() {
     Value = v > Max ? Max : static_cast<int32_t>(v);
 }
 
+bool ScrollBar::StepArrow(bool onArrow, uint8_t& look, int32_t step, bool due) {
+    bool redraw = false;
+    if (onArrow) {
+        const bool room = step > 0 ? Value < Max : Value > Min;
+        if (room && due) {
+            Value += step;
+            FirstStep = 0;
+            redraw = true;
+        }
+        if (!look) redraw = true;
+        look = 1;
+    } else {
+        if (look) redraw = true;
+        look = 0;
+    }
+    return redraw;
+}
+
 void ScrollBar::SetFocus() {
     Child::SetFocus();
     Redraw();
@@ -210,30 +228,12 @@ void ScrollBar::Scan() {
 
         // Arrow buttons step while the press stays on them.
         const bool buttonDue = due || TimerFreq == 0;
-        if (Inside && IncHeld && GraphCtx::PointInRect(IncX, IncY, IncX + 12, IncY + 12, mx, my)) {
-            if (Value < Max && buttonDue) {
-                ++Value;
-                FirstStep = 0;
-                redraw = true;
-            }
-            if (!IncLook) redraw = true;
-            IncLook = 1;
-        } else {
-            if (IncLook) redraw = true;
-            IncLook = 0;
-        }
-        if (Inside && DecHeld && GraphCtx::PointInRect(DecX, DecY, DecX + 12, DecY + 12, mx, my)) {
-            if (Value > Min && buttonDue) {
-                --Value;
-                FirstStep = 0;
-                redraw = true;
-            }
-            if (!DecLook) redraw = true;
-            DecLook = 1;
-        } else {
-            if (DecLook) redraw = true;
-            DecLook = 0;
-        }
+        const bool onInc =
+            Inside && IncHeld && GraphCtx::PointInRect(IncX, IncY, IncX + 12, IncY + 12, mx, my);
+        if (StepArrow(onInc, IncLook, +1, buttonDue)) redraw = true;
+        const bool onDec =
+            Inside && DecHeld && GraphCtx::PointInRect(DecX, DecY, DecX + 12, DecY + 12, mx, my);
+        if (StepArrow(onDec, DecLook, -1, buttonDue)) redraw = true;
 
         if (ThumbDrag && Max > Min) {
             const int32_t p = Vertical ? DragThumbPos + DragMouseY - my

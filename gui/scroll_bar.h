@@ -71,6 +71,10 @@ private:
     bool PointerOnThumb(int32_t mx, int32_t my) const;
     void StartDrag(int32_t mx, int32_t my);
     bool HandleKey(uint8_t key);
+    // One arrow button in a scan: while the press stays on it, it looks
+    // pressed and, when a step is due and there is room, moves Value by step
+    // (+1 or -1); off it, it looks raised. True when it must be redrawn.
+    bool StepArrow(bool onArrow, uint8_t& look, int32_t step, bool due);
     // The thumb follows a drag to pointer-derived position p; true on a move.
     bool DragTo(int32_t p);
     void PointerPosition(int32_t* mx, int32_t* my) const;
