@@ -73,19 +73,7 @@ void Desktop::Scan() {
     if (!w->MenuHolds) {
         const int h = TextState.Height;
         if (left && Dragging) {
-            const int nx = mouse.X + DragDX;
-            const int ny = mouse.Y + DragDY;
-            if (nx != w->X || ny != w->Y) {
-                const int ox1 = w->X, oy1 = w->Y, ox2 = w->X2, oy2 = w->Y2;
-                w->X = nx;
-                w->Y = ny;
-                w->X2 = nx + w->Width;
-                w->Y2 = ny + w->Height;
-                if (w->Shown) {
-                    RedrawRect(ox1, oy1, ox2, oy2);
-                    RedrawRect(w->X, w->Y, w->X2, w->Y2);
-                }
-            }
+            w->MoveTo(mouse.X + DragDX, mouse.Y + DragDY);
         } else if (left && !Dragging && Ctx->MouseLatch == 1 &&
                    GraphCtx::PointInRect(w->X + 3, w->Y2 - 5 - h, w->X2 - 3, w->Y2 - 3, mouse.X,
                                          mouse.Y)) {
