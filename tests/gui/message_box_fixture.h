@@ -28,8 +28,4 @@ protected:
         const Window& w = *b->Owner;
         ClickAt(ScreenX(w, (b->X1 + b->X2) / 2), ScreenY(w, (b->Y1 + b->Y2) / 2));
     }
-    void TapFrame(const char* key) {
-        Tap(key);
-        RunFrame();
-    }
 };

@@ -64,11 +64,6 @@ protected:
         return CountColour(FieldX(b, 4), FieldY(b, 4), FieldX(b, b->X2 - b->X1 - 16),
                            FieldY(b, b->Y2 - b->Y1 - 4), colour);
     }
-    // Taps a key and runs the frame that reads it.
-    void Key(const std::string& name) {
-        Tap(name);
-        RunFrame();
-    }
 };
 
 TEST_F(ComboBoxTest, ViewerStartUpFiresOneChangeAtTheFirstScanAndOneForEachWrite) {
@@ -204,7 +199,7 @@ TEST_F(ComboBoxTest, CloseWithoutAChoiceReportsMinusOne) {
         } else if (way == EnterOnEmptyRow) {
             MoveMouseTo(list->X1 + 10, RowY(list, 3));
             RunFrame();
-            Key("Enter");
+            TapFrame("Enter");
         } else {
             box->CloseList();
             EXPECT_EQ(box->CanOpen, 1);
@@ -249,10 +244,10 @@ TEST_F(ComboBoxTest, KeysMoveTheSelectionOnlyWhileThePointerIsOutsideTheRows) {
         ClickField(box);  // the pointer stays on the field, above the list
         FlyListBox* list = OpenList();
         ASSERT_NE(list, nullptr);
-        for (const std::string& k : c.keys) Key(k);
+        for (const std::string& k : c.keys) TapFrame(k);
         EXPECT_EQ(list->Selected, c.selected);
         EXPECT_EQ(list->TopRow, c.top);
-        Key("Enter");
+        TapFrame("Enter");
         EXPECT_TRUE(desktop->Popups->IsEmpty());
         RunFrame();
         EXPECT_EQ(box->Index, c.selected);
@@ -270,11 +265,11 @@ TEST_F(ComboBoxTest, KeysMoveTheSelectionOnlyWhileThePointerIsOutsideTheRows) {
     FlyListBox* list = OpenList();
     MoveMouseTo(list->X1 + 10, RowY(list, 2));
     RunFrame();
-    for (const char* k : {"Down", "End", "PgDn", "Up", "Home"}) Key(k);
+    for (const char* k : {"Down", "End", "PgDn", "Up", "Home"}) TapFrame(k);
     EXPECT_EQ(list->Selected, 2);
     EXPECT_EQ(list->TopRow, 0);
     changes.clear();
-    Key("KPEnter");
+    TapFrame("KPEnter");
     RunFrame();
     EXPECT_EQ(box->Index, 2);
     EXPECT_EQ(changes.size(), 1u);
@@ -298,7 +293,7 @@ TEST_F(ComboBoxTest, DownOrKeypadTwoActingAsAnArrowOpensTheFocusedBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + (c.numLock ? " numlock" : "") +
                      (c.shift ? " shift" : ""));
-        if (((CurKeyFlags & KeyFlagNumLock) != 0) != c.numLock) Key("NumLock");
+        if (((CurKeyFlags & KeyFlagNumLock) != 0) != c.numLock) TapFrame("NumLock");
         ASSERT_EQ((CurKeyFlags & KeyFlagNumLock) != 0, c.numLock);
         box->SetFocus();
         RunFrame();
@@ -306,7 +301,7 @@ TEST_F(ComboBoxTest, DownOrKeypadTwoActingAsAnArrowOpensTheFocusedBox) {
             Press(c.shift);
             RunFrame();
         }
-        Key(c.key);
+        TapFrame(c.key);
         if (c.shift) Release(c.shift);
         EXPECT_EQ(!desktop->Popups->IsEmpty(), c.opens);
         box->CloseList();

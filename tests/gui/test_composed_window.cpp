@@ -137,10 +137,6 @@ protected:
     }
     Child* BoxFocus() const { return box->Focused ? static_cast<Child*>(box->Focused->Object) : nullptr; }
 
-    void TapAndRun(const std::string& key) {
-        Tap(key);
-        RunFrame();
-    }
 
     struct Rect {
         int x1, y1, x2, y2;  // client coordinates, inclusive
@@ -306,7 +302,7 @@ TEST_F(ComposedWindowTest, TabWalksEveryFocusableWidgetInCreationOrder) {
                                        hzBar, check, vtBar,       slider, box,  last};
     for (int round = 0; round < 2; ++round)
         for (Child* expected : order) {
-            TapAndRun("Tab");
+            TapFrame("Tab");
             ASSERT_EQ(WindowFocus(), expected) << "round " << round;
             EXPECT_EQ(expected->HasFocus, 1);
             // The focused push button shows the black outline at its top-left
@@ -320,13 +316,13 @@ TEST_F(ComposedWindowTest, TabWalksEveryFocusableWidgetInCreationOrder) {
                 EXPECT_EQ(BoxFocus(), round == 0 ? static_cast<Child*>(small) : bold);
                 EXPECT_EQ(BoxFocus()->HasFocus, 1);
                 if (round == 0) {
-                    TapAndRun("Right");
+                    TapFrame("Right");
                     EXPECT_EQ(BoxFocus(), large);
-                    TapAndRun("Right");
+                    TapFrame("Right");
                     EXPECT_EQ(BoxFocus(), bold);
-                    TapAndRun("Right");  // past the hidden one, wrapping
+                    TapFrame("Right");  // past the hidden one, wrapping
                     EXPECT_EQ(BoxFocus(), small);
-                    TapAndRun("Left");  // wrapping back to the newest visible
+                    TapFrame("Left");  // wrapping back to the newest visible
                     EXPECT_EQ(BoxFocus(), bold);
                     EXPECT_EQ(small->HasFocus, 0);
                     EXPECT_EQ(WindowFocus(), box);
@@ -355,7 +351,7 @@ TEST_F(ComposedWindowTest, AClickInsideTheBoxTakesTheWindowFocusAndSwitchesTheGr
     RunFrame();
     EXPECT_EQ(ClientPixel(365, 233), kBlack);  // Small's dot
     EXPECT_EQ(ClientPixel(365, 208), kWhite);  // Large's dot gone
-    TapAndRun("Tab");
+    TapFrame("Tab");
     EXPECT_EQ(WindowFocus(), last);
     EXPECT_EQ(small->HasFocus, 0);
 }
@@ -373,7 +369,7 @@ TEST_F(ComposedWindowTest, ComboListOpensOnTopAndClosingRestoresTheWindow) {
     EXPECT_EQ(ClientPixel(270, 330), kDarkRed);
     const std::vector<uint8_t> before = CaptureScreen();
 
-    TapAndRun("Down");
+    TapFrame("Down");
     RunFrame();
     ASSERT_FALSE(desktop->Popups->IsEmpty());
     // Just below the field, as wide as the field, five rows high.
@@ -405,12 +401,12 @@ TEST_F(ComposedWindowTest, ComboListOpensOnTopAndClosingRestoresTheWindow) {
 
 TEST_F(ComposedWindowTest, TabClosesTheOpenComboListAndTheComboOpensAgainLater) {
     const std::vector<uint8_t> unfocused = CaptureScreen();
-    for (int i = 0; i < 6; ++i) TapAndRun("Tab");
+    for (int i = 0; i < 6; ++i) TapFrame("Tab");
     ASSERT_EQ(WindowFocus(), combo);
-    TapAndRun("Down");
+    TapFrame("Down");
     ASSERT_FALSE(desktop->Popups->IsEmpty());
 
-    TapAndRun("Tab");  // the focus moves on and the pop-ups close
+    TapFrame("Tab");  // the focus moves on and the pop-ups close
     EXPECT_TRUE(desktop->Popups->IsEmpty());
     EXPECT_EQ(WindowFocus(), hzBar);
     // The list's area shows the window again: the widgets it covered are
@@ -424,10 +420,10 @@ TEST_F(ComposedWindowTest, TabClosesTheOpenComboListAndTheComboOpensAgainLater) 
     // text box (the first Tab, with no widget focused yet, reached its scan).
     EXPECT_EQ(CountChangedOutside(unfocused, {{110, 370, 290, 390}, {170, 290, 298, 306}}), 0);
 
-    for (int i = 0; i < 11; ++i) TapAndRun("Tab");
+    for (int i = 0; i < 11; ++i) TapFrame("Tab");
     ASSERT_EQ(WindowFocus(), combo);
     RunFrame();  // the focused combo notices its list has gone
-    TapAndRun("Down");
+    TapFrame("Down");
     EXPECT_FALSE(desktop->Popups->IsEmpty());
     ClickAt(ScreenX(*w, 300), ScreenY(*w, 100));
     EXPECT_TRUE(desktop->Popups->IsEmpty());

@@ -18,10 +18,6 @@ protected:
         w.reset();
         ToolkitTest::TearDown();
     }
-    void TapFrame(const char* key) {
-        Tap(key);
-        RunFrame();
-    }
     // Client point of a box's child-view point.
     static int InnerX(const ContBox& b, int x) { return b.ChildView.OrgX - b.ContView->OrgX + x; }
     static int InnerY(const ContBox& b, int y) { return b.ChildView.OrgY - b.ContView->OrgY + y; }

@@ -58,10 +58,6 @@ protected:
     void MoveTo(int x, int y) { MoveMouseTo(ScreenX(*win, x), ScreenY(*win, y)); }
     // Middle of row k (counted from the top row shown).
     int RowY(int k) const { return y2 - 3 - k * rowStep - rowStep / 2; }
-    void Type(const std::string& key) {
-        Tap(key);
-        RunFrame();
-    }
     // Frames of two ticks each for the given number of ticks.
     void Hold(int ticks) {
         for (int t = 0; t < ticks; t += 2) {
@@ -92,7 +88,7 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionAndKeepItInView) {
         box->ShowSelection();
         RunFrame();
         events.clear();
-        Type(c.Key);
+        TapFrame(c.Key);
         EXPECT_EQ(box->Selected, c.Expected);
         EXPECT_GE(box->Selected, box->TopRow);
         EXPECT_LT(box->Selected, box->TopRow + box->VisibleRows);
@@ -129,7 +125,7 @@ TEST_F(ListBoxTest, ThumbLengthAndPositionFollowTheFirstRow) {
     EXPECT_EQ(box->ThumbLen, len);
     EXPECT_EQ(box->ThumbPos, 0);
     box->SetFocus();
-    Type("End");
+    TapFrame("End");
     EXPECT_EQ(box->TopRow, 15);
     EXPECT_EQ(box->ThumbPos, T - len);  // at the bottom of the track
 
@@ -142,10 +138,10 @@ TEST_F(ListBoxTest, ThumbLengthAndPositionFollowTheFirstRow) {
     auto many = MakeBox(5000);
     EXPECT_EQ(many->ThumbLen, 8);
     many->SetFocus();
-    Type("End");
+    TapFrame("End");
     EXPECT_EQ(many->TopRow, 4995);
     EXPECT_EQ(many->ThumbPos, T - 8);
-    Type("Home");
+    TapFrame("Home");
     EXPECT_EQ(many->ThumbPos, 0);
 }
 
@@ -330,7 +326,7 @@ TEST_F(ListBoxTest, SelectionBarIsDrawnInDarkRed) {
 TEST_F(ListBoxTest, ShrunkenItemsPullTheRowsBackAndReportTheSelection) {
     auto box = MakeBox(10);
     box->SetFocus();
-    Type("End");
+    TapFrame("End");
     ASSERT_EQ(box->TopRow, 5);
     box->Selected = 3;
     RunFrame();
@@ -374,7 +370,7 @@ TEST_F(ListBoxTest, InvalidSelectionAndEmptyListReset) {
     EXPECT_EQ(box->HasScrollBar, 0);
     EXPECT_EQ(box->TopRow, 0);
     EXPECT_EQ(events, std::vector<std::string>{"select - -1"});
-    Type("Down");
+    TapFrame("Down");
     RunFrame();
     EXPECT_EQ(box->Selected, -1);
     EXPECT_EQ(events.size(), 1u);
@@ -402,7 +398,7 @@ TEST_F(ListBoxTest, PressesAfterEnterTookTheFocusStartAfresh) {
     PressLeft();
     RunFrame();
     ASSERT_EQ(box->ThumbDrag, 1);
-    Type("Enter");  // the dispatch takes the focus and frees the latch
+    TapFrame("Enter");  // the dispatch takes the focus and frees the latch
     ReleaseLeft();
     RunFrame();
     EXPECT_EQ(box->ThumbDrag, 0);

@@ -42,10 +42,6 @@ protected:
         PressLeft();
         RunFrame();
     }
-    void KeyFrame(const char* key) {
-        Tap(key);
-        RunFrame();
-    }
     std::unique_ptr<Window> w;
 };
 
@@ -201,7 +197,7 @@ TEST_F(ScrollBarTest, KeysMoveTheValueAndAreConsumedOnlyWhenTheyAct) {
     for (const Case& c : horizontal) {
         SCOPED_TRACE(c.key);
         seen.clear();
-        KeyFrame(c.key);
+        TapFrame(c.key);
         EXPECT_EQ(bar.GetValue(), c.value);
         EXPECT_EQ(seen, std::vector<int>{c.seenByLater});
     }
@@ -210,7 +206,7 @@ TEST_F(ScrollBarTest, KeysMoveTheValueAndAreConsumedOnlyWhenTheyAct) {
     for (const Case& c : vertical) {
         SCOPED_TRACE(c.key);
         seen.clear();
-        KeyFrame(c.key);
+        TapFrame(c.key);
         EXPECT_EQ(vbar.GetValue(), c.value);
         EXPECT_EQ(seen, std::vector<int>{c.seenByLater});
     }
@@ -318,7 +314,7 @@ TEST_F(ScrollBarTest, ACallbackThatDestroysTheWindowEndsTheBarsWork) {
     key->OnValue = DestroyWindow;
     key->SetFocus();
     doomed = w.release();
-    KeyFrame("End");
+    TapFrame("End");
     EXPECT_EQ(doomed, nullptr);
     RunFrame();
 }

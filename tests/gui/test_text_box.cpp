@@ -37,11 +37,7 @@ protected:
         delete win;
         ToolkitTest::TearDown();
     }
-    // One key stroke, then one frame to take it.
-    void Type(const std::string& key) {
-        Tap(key);
-        RunFrame();
-    }
+    // One key stroke with a modifier held, then one frame to take it.
     void TypeWith(const std::string& modifier, const std::string& key) {
         Press(modifier);
         Tap(key);
@@ -69,21 +65,21 @@ TEST_F(TextBoxTest, InsertsThenOverwritesAfterTheInsertKey) {
     box.SetFocus();
     RunFrame();
     // French keyboard: the A key is where Q is on a US keyboard.
-    Type("Q");
-    Type("B");
-    Type("C");
+    TapFrame("Q");
+    TapFrame("B");
+    TapFrame("C");
     EXPECT_STREQ(box.Content.Text, "abc");
     EXPECT_EQ(box.Cursor, 3);
-    Type("Home");
-    Type("X");
+    TapFrame("Home");
+    TapFrame("X");
     EXPECT_STREQ(box.Content.Text, "xabc");
     EXPECT_EQ(box.Cursor, 1);
-    Type("Insert");
+    TapFrame("Insert");
     EXPECT_EQ(box.InsertMode, 0);
-    Type("Y");
+    TapFrame("Y");
     EXPECT_STREQ(box.Content.Text, "xybc");
     EXPECT_EQ(box.Cursor, 2);
-    Type("Insert");  // the lock back as it was: inserting again
+    TapFrame("Insert");  // the lock back as it was: inserting again
     EXPECT_EQ(box.InsertMode, 1);
 }
 
@@ -91,12 +87,12 @@ TEST_F(TextBoxTest, TypesTheLatinOneCharactersOfTheFrenchMap) {
     TextBox box(10, 10, 150, 30, win, nullptr, 0);
     box.SetFocus();
     RunFrame();
-    Type("2");         // é
-    Type("9");         // ç
-    Type("0");         // à
-    Type("LBracket");  // dead circumflex: no character yet
+    TapFrame("2");         // é
+    TapFrame("9");         // ç
+    TapFrame("0");         // à
+    TapFrame("LBracket");  // dead circumflex: no character yet
     EXPECT_EQ(box.Content.Length(), 3);
-    Type("E");         // ê
+    TapFrame("E");         // ê
     TypeWith("RAlt", "0");  // AltGr characters are typed: @
     EXPECT_STREQ(box.Content.Text, "\xE9\xE7\xE0\xEA@");
 }
@@ -122,10 +118,10 @@ TEST_F(TextBoxTest, FiltersSwallowOrChangeCharactersAndKeys) {
     };
     box.SetFocus();
     RunFrame();
-    Type("Q");
-    Type("B");
-    Type("C");
-    Type("Home");
+    TapFrame("Q");
+    TapFrame("B");
+    TapFrame("C");
+    TapFrame("Home");
     EXPECT_STREQ(box.Content.Text, "Zc");
     EXPECT_EQ(box.Cursor, 2);
 }
@@ -152,19 +148,19 @@ TEST_F(TextBoxTest, KeypadEditsUnderNumLockAndShiftRule) {
         TextBox box(10, 10, 150, 30, win, "abc", 0);
         box.SetFocus();
         RunFrame();
-        Type("Left");
+        TapFrame("Left");
         ASSERT_EQ(box.Cursor, 2);
         // One key code a frame: the lock and the modifier take theirs first.
-        if (c.NumLock) Type("NumLock");
+        if (c.NumLock) TapFrame("NumLock");
         if (c.Shift) {
             Press("LShift");
             RunFrame();
         }
-        Type(c.Key);
+        TapFrame(c.Key);
         if (c.Shift) Release("LShift");
         EXPECT_STREQ(box.Content.Text, c.Text);
         EXPECT_EQ(box.Cursor, c.Cursor);
-        if (c.NumLock) Type("NumLock");
+        if (c.NumLock) TapFrame("NumLock");
     }
 }
 
@@ -175,7 +171,7 @@ TEST_F(TextBoxTest, EnterReportsTheTextThenTheFocusLossThenTheDefaultAction) {
     box.OnFocusLost = [](String* s) { events.push_back(std::string("lost ") + s->Text); };
     box.SetFocus();
     RunFrame();
-    Type("Enter");
+    TapFrame("Enter");
     EXPECT_EQ(events, (std::vector<std::string>{"enter name"}));
     EXPECT_EQ(box.HasFocus, 0);
     RunFrame();  // the default button's turn: it takes the whole dispatch
@@ -192,7 +188,7 @@ TEST_F(TextBoxTest, TabReportsOnlyTheFocusLoss) {
     first.OnFocusLost = [](String* s) { events.push_back(std::string("lost ") + s->Text); };
     first.SetFocus();
     RunFrame();
-    Type("Tab");
+    TapFrame("Tab");
     RunFrame();
     EXPECT_EQ(events, (std::vector<std::string>{"lost one"}));
     EXPECT_EQ(second.HasFocus, 1);
@@ -204,7 +200,7 @@ TEST_F(TextBoxTest, LimitedBoxRefusesTheCharacterThatWouldReachTheLimit) {
     ASSERT_EQ(box.LimitPx, 53u);
     box.SetFocus();
     RunFrame();
-    for (int i = 0; i < 12; ++i) Type("Q");
+    for (int i = 0; i < 12; ++i) TapFrame("Q");
     const int32_t n = box.Content.Length();
     EXPECT_LT(n, 12);
     EXPECT_LT(TextWidth(box.Content.Text), 53);
@@ -305,7 +301,7 @@ TEST_F(TextBoxTest, ScrollsToKeepTheCaretInsideAndJumpsBackHalfABox) {
     bool jumped = false;
     for (int i = 0; i < 41 && !jumped; ++i) {
         const int32_t before = box.Scroll;
-        Type("Left");
+        TapFrame("Left");
         const int32_t cw = TextWidthN(box.Content.Text, box.Cursor);
         if (box.Scroll != before) {
             jumped = true;
@@ -313,7 +309,7 @@ TEST_F(TextBoxTest, ScrollsToKeepTheCaretInsideAndJumpsBackHalfABox) {
         }
     }
     EXPECT_TRUE(jumped);
-    Type("Home");
+    TapFrame("Home");
     EXPECT_EQ(box.Scroll, 0);
 }
 
@@ -322,7 +318,7 @@ TEST_F(TextBoxTest, TypedTextGrowsBeyondTheFirstBuffer) {
     TextBox box(10, 10, 150, 30, win, start.c_str(), 0);
     box.SetFocus();
     RunFrame();
-    for (int i = 0; i < 5; ++i) Type("Q");
+    for (int i = 0; i < 5; ++i) TapFrame("Q");
     EXPECT_EQ(box.Content.Length(), String::DefaultCapacity + 3);
     EXPECT_EQ(std::string(box.Content.Text), start + "aaaaa");
     EXPECT_EQ(box.Scroll, 150 - 8 - 10 - TextWidth(box.Content.Text));
@@ -335,9 +331,9 @@ TEST_F(TextBoxTest, CursorFollowsATextTheApplicationShortened) {
     box.Content = "ab";
     RunFrame();
     EXPECT_EQ(box.Cursor, 2);
-    Type("C");
+    TapFrame("C");
     EXPECT_STREQ(box.Content.Text, "abc");
-    Type("Left");
+    TapFrame("Left");
     EXPECT_EQ(box.Cursor, 2);
 }
 
@@ -362,7 +358,7 @@ TEST_F(TextBoxTest, FocusLostMayDestroyTheWindow) {
     doomed = win;
     box->SetFocus();
     RunFrame();
-    Type("Tab");
+    TapFrame("Tab");
     RunFrame();
     EXPECT_EQ(doomed, nullptr);
     win = nullptr;

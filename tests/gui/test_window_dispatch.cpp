@@ -17,10 +17,6 @@ protected:
         if (desktop && desktop->HasWindow(w)) delete w;
         ToolkitTest::TearDown();
     }
-    void TapFrame(const std::string& key) {
-        Tap(key);
-        RunFrame();
-    }
     static Child* FocusOf(const Window* win) { return NodeObject<Child>(win->Focused); }
     static void MakeDefault(Window* win, Probe* p) {
         p->PushButton = 1;

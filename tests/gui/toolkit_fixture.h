@@ -105,6 +105,11 @@ protected:
     void RunFrames(int n) {
         for (int i = 0; i < n; ++i) RunFrame();
     }
+    // Taps a key and runs the frame that reads it.
+    void TapFrame(const std::string& key) {
+        Tap(key);
+        RunFrame();
+    }
 
     // A left click at a screen position: move, press, frame, release, frame.
     void ClickAt(int x, int y) {
