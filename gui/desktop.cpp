@@ -52,14 +52,6 @@ void Desktop::Clear() {
 
 ListNode* Desktop::AddWindow(Window* window) { return Windows->Append(window); }
 
-namespace {
-
-bool Meets(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by2) {
-    return ax1 <= bx2 && ax2 >= bx1 && ay1 <= by2 && ay2 >= by1;
-}
-
-}  // namespace
-
 void Desktop::RedrawRect(int x1, int y1, int x2, int y2) {
     // A desktop being destroyed has let go of a list: nothing to compose.
     if (!IsValid() || !Windows || !Popups) return;
@@ -78,7 +70,7 @@ void Desktop::RedrawRect(int x1, int y1, int x2, int y2) {
 
     Window* active = ActiveWindow();
     auto compose = [&](Window* w) {
-        if (!w->Shown || !Meets(w->X, w->Y, w->X2, w->Y2, x1, y1, x2, y2)) return;
+        if (!w->Shown || !GraphCtx::RectsMeet(w->X, w->Y, w->X2, w->Y2, x1, y1, x2, y2)) return;
         SetSurfaceView(&CurrentSurface, &v);
         Ctx->Blit(&w->Canvas, w->X, w->Y, 0);
     };
@@ -89,7 +81,7 @@ void Desktop::RedrawRect(int x1, int y1, int x2, int y2) {
     if (active) compose(active);
     for (ListNode* n = Popups->Oldest; n; n = n->Newer) {
         FlyObj* p = NodeObject<FlyObj>(n);
-        if (!Meets(p->X1, p->Y1, p->X2, p->Y2, x1, y1, x2, y2)) continue;
+        if (!GraphCtx::RectsMeet(p->X1, p->Y1, p->X2, p->Y2, x1, y1, x2, y2)) continue;
         SetSurfaceView(&CurrentSurface, &v);
         p->Draw();
     }

@@ -175,3 +175,8 @@ int GraphCtx::PointInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_
     if (py < y1 || px < x1) return 0;
     return (py > y2 || px > x2) ? 0 : 1;
 }
+
+bool GraphCtx::RectsMeet(int32_t ax1, int32_t ay1, int32_t ax2, int32_t ay2, int32_t bx1,
+                         int32_t by1, int32_t bx2, int32_t by2) {
+    return ax1 <= bx2 && ax2 >= bx1 && ay1 <= by2 && ay2 >= by1;
+}

@@ -81,4 +81,7 @@ struct GraphCtx {
     // 1 when x1 <= px <= x2 and y1 <= py <= y2, else 0.
     static int PointInRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px,
                            int32_t py);
+    // True when rectangles a and b (corners included) share a pixel.
+    static bool RectsMeet(int32_t ax1, int32_t ay1, int32_t ax2, int32_t ay2, int32_t bx1,
+                          int32_t by1, int32_t bx2, int32_t by2);
 };

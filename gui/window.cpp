@@ -12,14 +12,6 @@
 #include "gui/popup.h"
 #include "input/keyboard.h"
 
-namespace {
-
-bool Meets(int ax1, int ay1, int ax2, int ay2, int bx1, int by1, int bx2, int by2) {
-    return ax1 <= bx2 && ax2 >= bx1 && ay1 <= by2 && ay2 >= by1;
-}
-
-}  // namespace
-
 Window::Window(int x, int y, int width, int height, const char* title, Desktop* desktop)
     : Owner(desktop), Ctx(desktop ? desktop->Ctx : nullptr) {
     if (!desktop || !desktop->IsValid() || height > MaxSurfaceHeight() ||
@@ -120,7 +112,8 @@ void Window::RedrawRect(int x1, int y1, int x2, int y2) {
         Ctx->FillBar(v.MinX, v.MinY, v.MaxX, v.MaxY, Ctx->LightGrey);
         Child* focused = NodeObject<Child>(Focused);
         auto paint = [&](Child* c) {
-            if (!c->Visible || !Meets(x1, y1, x2, y2, c->X1, c->Y1, c->X2, c->Y2)) return;
+            if (!c->Visible || !GraphCtx::RectsMeet(x1, y1, x2, y2, c->X1, c->Y1, c->X2, c->Y2))
+                return;
             SetSurfaceView(&CurrentSurface, &v);
             c->Draw();
         };
@@ -129,7 +122,8 @@ void Window::RedrawRect(int x1, int y1, int x2, int y2) {
             if (c != focused) paint(c);
         }
         if (focused) paint(focused);
-        if (MenuBar && Meets(x1, y1, x2, y2, MenuBar->X1, MenuBar->Y1, MenuBar->X2, MenuBar->Y2)) {
+        if (MenuBar && GraphCtx::RectsMeet(x1, y1, x2, y2, MenuBar->X1, MenuBar->Y1, MenuBar->X2,
+                                           MenuBar->Y2)) {
             SetSurfaceView(&CurrentSurface, &v);
             MenuBar->Draw();
         }

@@ -139,4 +139,18 @@ TEST(GraphCtxPointInRect, EdgesAreInsideAndAnInvertedRectangleHoldsNothing) {
             << c.py;
 }
 
+TEST(GraphCtxRectsMeet, ASharedEdgeMeetsAndAGapOfOnePixelDoesNot) {
+    struct Case {
+        int bx1, by1, bx2, by2;
+        bool meet;
+    } cases[] = {
+        {30, 40, 50, 60, true},  {0, 0, 10, 20, true},   {15, 25, 20, 30, true},
+        {0, 0, 100, 100, true},  {31, 20, 50, 40, false}, {0, 20, 9, 40, false},
+        {10, 41, 30, 60, false}, {10, 0, 30, 19, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GraphCtx::RectsMeet(10, 20, 30, 40, c.bx1, c.by1, c.bx2, c.by2), c.meet)
+            << c.bx1 << "," << c.by1 << "," << c.bx2 << "," << c.by2;
+}
+
 }  // namespace
