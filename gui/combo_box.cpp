@@ -7,14 +7,8 @@
 #include "gui/current_surface_guard.h"
 #include "gui/desktop.h"
 #include "gui/window.h"
+#include "input/key_codes.h"
 #include "input/keyboard.h"
-
-namespace {
-
-constexpr uint8_t kDown = 0xD0;
-constexpr uint8_t kPad2 = 0x50;
-
-}  // namespace
 
 ComBox::ComBox(int x, int y, int width, int height, Window* window, StrList* source,
                int32_t index)
@@ -145,7 +139,7 @@ void ComBox::Scan() {
         const KeyFlags flags = Owner->KeyCodeFlags;
         const bool numLock = (flags & KeyFlagNumLock) != 0;
         const bool shift = (flags & KeyFlagShift) != 0;
-        if (key == kDown || (key == kPad2 && numLock == shift)) OpenList();
+        if (key == keys::Down || (key == keys::Pad2 && numLock == shift)) OpenList();
     }
 }
 

@@ -6,11 +6,10 @@
 #include "graphics/text.h"
 #include "gui/current_surface_guard.h"
 #include "gui/window.h"
+#include "input/key_codes.h"
 #include "input/keyboard.h"
 
 namespace {
-
-constexpr uint8_t kUp = 0xC8, kLeft = 0xCB, kRight = 0xCD, kDown = 0xD0;
 
 Child* ChildOf(const ListNode* node) { return NodeObject<Child>(node); }
 
@@ -143,9 +142,9 @@ void ContBox::Scan() {
 
     if (HasFocus) {
         const uint8_t key = Owner->KeyCode;
-        if (key == kLeft || key == kUp)
+        if (key == keys::Left || key == keys::Up)
             FocusPrev();
-        else if (key == kRight || key == kDown)
+        else if (key == keys::Right || key == keys::Down)
             FocusNext();
     }
 }

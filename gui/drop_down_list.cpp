@@ -6,14 +6,11 @@
 #include "graphics/text.h"
 #include "gui/current_surface_guard.h"
 #include "gui/desktop.h"
+#include "input/key_codes.h"
 #include "input/mouse.h"
 #include "input/timer.h"
 
 namespace {
-
-constexpr uint8_t kHome = 0xC7, kUp = 0xC8, kPageUp = 0xC9;
-constexpr uint8_t kEnd = 0xCF, kDown = 0xD0, kPageDown = 0xD1;
-constexpr uint8_t kEnter = 0x1C, kPadEnter = 0x9C;
 
 uint32_t NextSerial = 0;
 
@@ -232,16 +229,18 @@ void FlyListBox::Scan() {
             SelBefore = Selected;
             const int32_t topBefore = TopRow;
             switch (key) {
-            case kHome: Selected = 0; break;
-            case kUp:
+            case keys::Home: Selected = 0; break;
+            case keys::Up:
                 if (Selected > 0) --Selected;
                 break;
-            case kPageUp: Selected = Selected >= VisibleRows ? Selected - VisibleRows : 0; break;
-            case kEnd: Selected = count - 1; break;
-            case kDown:
+            case keys::PageUp:
+                Selected = Selected >= VisibleRows ? Selected - VisibleRows : 0;
+                break;
+            case keys::End: Selected = count - 1; break;
+            case keys::Down:
                 if (Selected < count - 1) ++Selected;
                 break;
-            case kPageDown:
+            case keys::PageDown:
                 Selected = Selected + VisibleRows < count - 1 ? Selected + VisibleRows : count - 1;
                 break;
             default: break;
@@ -332,7 +331,7 @@ void FlyListBox::Scan() {
         SelShown = Selected;
         redraw = true;
     }
-    if (Owner->KeyCode == kEnter || Owner->KeyCode == kPadEnter) {
+    if (Owner->KeyCode == keys::Enter || Owner->KeyCode == keys::PadEnter) {
         Report(Selected);
         return;
     }

@@ -7,14 +7,13 @@
 #include "graphics/text.h"
 #include "gui/current_surface_guard.h"
 #include "gui/window.h"
+#include "input/key_codes.h"
 #include "input/mouse.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr uint8_t kHome = 0xC7, kUp = 0xC8, kPgUp = 0xC9;
-constexpr uint8_t kEnd = 0xCF, kDown = 0xD0, kPgDn = 0xD1;
 constexpr float kRepeatSpeed = 15.0f;  // auto-repeat steps per second
 constexpr float kRepeatDelay = 0.5f;   // seconds before the repeat starts
 
@@ -263,19 +262,19 @@ void ListBox::StepArrows(int32_t mx, int32_t my, bool repeatTicked) {
 }
 
 bool ListBox::OnKey(uint8_t code) {
-    if (code < kHome || code > kPgDn) return false;
+    if (code < keys::Home || code > keys::PageDown) return false;
     const int32_t count = Items->Count();
     const int32_t top = TopRow;
     const int32_t before = Selected;
     const int32_t from = Selected < 0 ? 0 : Selected;
     bool homeOrEnd = false;
     switch (code) {
-        case kHome: Selected = 0; homeOrEnd = true; break;
-        case kUp: Selected = std::max(0, from - 1); break;
-        case kPgUp: PageUp(); break;
-        case kEnd: Selected = count - 1; homeOrEnd = true; break;
-        case kDown: Selected = std::min(count - 1, from + 1); break;
-        case kPgDn: PageDown(); break;
+        case keys::Home: Selected = 0; homeOrEnd = true; break;
+        case keys::Up: Selected = std::max(0, from - 1); break;
+        case keys::PageUp: PageUp(); break;
+        case keys::End: Selected = count - 1; homeOrEnd = true; break;
+        case keys::Down: Selected = std::min(count - 1, from + 1); break;
+        case keys::PageDown: PageDown(); break;
         default: return false;  // 0xCA .. 0xCE
     }
     BringIntoView(Selected);

@@ -4,12 +4,11 @@
 
 #include "gui/thumb_mapping.h"
 #include "gui/window.h"
+#include "input/key_codes.h"
 #include "input/mouse.h"
 
 namespace {
 
-constexpr uint8_t kHome = 0xC7, kUp = 0xC8, kPageUp = 0xC9, kLeft = 0xCB, kRight = 0xCD,
-                  kEnd = 0xCF, kDown = 0xD0, kPageDown = 0xD1;
 constexpr float kRepeatSpeed = 15.0f;  // auto-repeat steps a second
 constexpr double kRepeatDelay = 0.5;   // seconds before the repeat starts
 
@@ -161,15 +160,15 @@ void ScrollBar::StartDrag(int32_t mx, int32_t my) {
 }
 
 bool ScrollBar::HandleKey(uint8_t key) {
-    const uint8_t dec = Vertical ? kUp : kLeft;
-    const uint8_t inc = Vertical ? kDown : kRight;
-    if (key == kHome) {
+    const uint8_t dec = Vertical ? keys::Up : keys::Left;
+    const uint8_t inc = Vertical ? keys::Down : keys::Right;
+    if (key == keys::Home) {
         Value = Min;
-    } else if (key == kEnd) {
+    } else if (key == keys::End) {
         Value = Max;
-    } else if (key == kPageUp) {
+    } else if (key == keys::PageUp) {
         PageBack();
-    } else if (key == kPageDown) {
+    } else if (key == keys::PageDown) {
         PageForward();
     } else if (key == dec) {
         if (Value > Min) --Value;

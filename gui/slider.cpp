@@ -4,11 +4,8 @@
 
 #include "gui/thumb_mapping.h"
 #include "gui/window.h"
+#include "input/key_codes.h"
 #include "input/mouse.h"
-
-namespace {
-constexpr uint8_t kHome = 0xC7, kLeft = 0xCB, kRight = 0xCD, kEnd = 0xCF;
-}
 
 HzSlider::HzSlider(int x1, int x2, int y, Window* window, int32_t min, int32_t max)
     : Child(x1, y, x2, y + 16, window) {
@@ -84,10 +81,10 @@ void HzSlider::Scan() {
     if (HasFocus) {
         bool acted = true;
         switch (Owner->KeyCode) {
-        case kHome: Value = Min; break;
-        case kEnd: Value = Max; break;
-        case kLeft: if (Value > Min) --Value; break;
-        case kRight: if (Value < Max) ++Value; break;
+        case keys::Home: Value = Min; break;
+        case keys::End: Value = Max; break;
+        case keys::Left: if (Value > Min) --Value; break;
+        case keys::Right: if (Value < Max) ++Value; break;
         default: acted = false; break;
         }
         if (acted) {

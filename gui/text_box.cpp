@@ -5,21 +5,13 @@
 #include "graphics/text.h"
 #include "gui/current_surface_guard.h"
 #include "gui/window.h"
+#include "input/key_codes.h"
 #include "input/timer.h"
 
 #include <cstring>
 #include <utility>
 
 namespace {
-
-// Key codes of the key-press queue: grey keys carry bit 7.
-constexpr uint8_t kBackspace = 0x0E;
-constexpr uint8_t kDelete = 0xD3, kPadDel = 0x53;
-constexpr uint8_t kHome = 0xC7, kPad7 = 0x47;
-constexpr uint8_t kEnd = 0xCF, kPad1 = 0x4F;
-constexpr uint8_t kInsert = 0xD2, kPad0 = 0x52;
-constexpr uint8_t kLeft = 0xCB, kPad4 = 0x4B;
-constexpr uint8_t kRight = 0xCD, kPad6 = 0x4D;
 
 // Ctrl or Left Alt held with a character: not typed, not filtered.
 constexpr KeyFlags kNoTypeMask = KeyFlagCtrl | KeyFlagLeftAlt;
@@ -141,19 +133,19 @@ void TextBox::Scan() {
 void TextBox::HandleKey(uint8_t code, KeyFlags flags) {
     const bool pad = KeypadActs(flags);
     const int32_t len = Content.Length();
-    bool left = (code == kLeft) || (code == kPad4 && pad);
-    bool right = (code == kRight) || (code == kPad6 && pad);
+    bool left = (code == keys::Left) || (code == keys::Pad4 && pad);
+    bool right = (code == keys::Right) || (code == keys::Pad6 && pad);
     if (TextState.RightToLeft) std::swap(left, right);
 
-    if (code == kBackspace) {
+    if (code == keys::Backspace) {
         Cursor = Content.DeleteBefore(Cursor);
-    } else if (code == kDelete || (code == kPadDel && pad)) {
+    } else if (code == keys::Delete || (code == keys::PadDel && pad)) {
         Cursor = Content.DeleteAt(Cursor);
-    } else if (code == kHome || (code == kPad7 && pad)) {
+    } else if (code == keys::Home || (code == keys::Pad7 && pad)) {
         Cursor = 0;
-    } else if (code == kEnd || (code == kPad1 && pad)) {
+    } else if (code == keys::End || (code == keys::Pad1 && pad)) {
         Cursor = len;
-    } else if (code == kInsert || code == kPad0) {
+    } else if (code == keys::Insert || code == keys::Pad0) {
         const int32_t lock = (CurKeyFlags & KeyFlagInsert) ? 1 : 0;
         InsertMode = (lock == InsertLock0) ? 1 : 0;
     } else if (left) {

@@ -9,6 +9,7 @@
 #include "gui/desktop.h"
 #include "gui/menu.h"
 #include "gui/window.h"
+#include "input/key_codes.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ private:
     Desktop* desktop_;
     Desktop::DispatchRecord record_;
 };
-
-constexpr uint8_t kKeyTab = 0x0F, kKeyEnter = 0x1C, kKeyPadEnter = 0x9C, kKeyEsc = 0x01;
 
 }  // namespace
 
@@ -58,7 +57,7 @@ void Window::Dispatch() {
         MenuBar->Scan();
         if (gone() || MenuHolds) return;
     }
-    if ((KeyCode == kKeyTab || CharCode == 9) && ctx->MouseLatch == 1) {
+    if ((KeyCode == keys::Tab || CharCode == 9) && ctx->MouseLatch == 1) {
         FocusNext();
         if (gone()) return;
     }
@@ -74,7 +73,7 @@ void Window::Dispatch() {
         gone();
         return;
     }
-    if (KeyCode == kKeyEnter || KeyCode == kKeyPadEnter || CharCode == 13) {
+    if (KeyCode == keys::Enter || KeyCode == keys::PadEnter || CharCode == 13) {
         if (focused) {
             if (!focused->PushButton) FireDefault = 1;
             focused->KillFocus();
@@ -89,7 +88,7 @@ void Window::Dispatch() {
             return;
         }
     }
-    if (KeyCode == kKeyEsc || CharCode == 27) {
+    if (KeyCode == keys::Esc || CharCode == 27) {
         Child* cancel = NodeObject<Child>(Cancel);
         if (cancel && cancel->Visible) {
             cancel->Action();
