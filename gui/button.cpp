@@ -43,13 +43,7 @@ void Button::Scan() {
     Child::Scan();
     bool repaint = push_button::Track(*this, Pushed);
     if (Caption.TakeChanged()) repaint = true;
-    if (Clicked && Inside) {
-        KillFocus();
-        Redraw();
-        Action();  // may destroy this button and its window
-        return;
-    }
-    if (repaint) Redraw();
+    push_button::FinishScan(*this, repaint);
 }
 
 void Button::Action() {

@@ -46,13 +46,7 @@ void ImgButton::Draw() {
 void ImgButton::Scan() {
     Child::Scan();
     const bool repaint = push_button::Track(*this, Pushed);
-    if (Clicked && Inside) {
-        KillFocus();
-        Redraw();
-        Action();  // may destroy this button and its window
-        return;
-    }
-    if (repaint) Redraw();
+    push_button::FinishScan(*this, repaint);
 }
 
 void ImgButton::Action() {

@@ -40,6 +40,16 @@ bool Track(Child& button, uint8_t& pushed) {
     return repaint;
 }
 
+void FinishScan(Child& button, bool repaint) {
+    if (button.Clicked && button.Inside) {
+        button.KillFocus();
+        button.Redraw();
+        button.Action();  // nothing after it: the button may be gone
+        return;
+    }
+    if (repaint) button.Redraw();
+}
+
 void SetFocus(Child& button) {
     button.Child::SetFocus();
     Window* w = button.Owner;

@@ -18,6 +18,11 @@ void JoinWindow(Child& button, bool isDefault, bool isCancel);
 // "pressed with the mouse on it". Returns true when the look changed.
 bool Track(Child& button, uint8_t& pushed);
 
+// The end of the scan: a click released on the button gives up the focus,
+// repaints it and runs its Action (which may destroy the button and its
+// window); otherwise a repaint when `repaint`.
+void FinishScan(Child& button, bool repaint);
+
 // The base SetFocus; the default button's outline goes out while a push
 // button holds the focus.
 void SetFocus(Child& button);
