@@ -1,6 +1,6 @@
 // Quicksort of a StrList by the byte order of its texts. The pivot is the
-// median of the first, middle and last items of each range, exchanged into
-// the first place before the partition; a first-item pivot alone would make
+// median of the items a quarter, half and three quarters of the way through
+// each range, exchanged into the first place before the partition; a first-item pivot alone would make
 // already sorted or reversed lists (directory listings often are) cost
 // quadratic time. Equal texts are indistinguishable, so the order of the
 // texts is fully determined whatever the pivot. The smaller part is sorted
