@@ -57,17 +57,6 @@ void ConnectPipeline() {
 
 void RequestQuit(ImgButton*) { QuitRequested = true; }
 
-// The file-open dialog is not part of the program yet: the Open button and
-// F3 do nothing. A dialog that is still open is never opened a second time.
-void ShowOpenDialog(ImgButton*) {
-    if (OpenDialogWindow && MainDesktop->HasWindow(OpenDialogWindow)) return;
-    OpenDialogWindow = nullptr;
-}
-
-// The About box window is not part of the program yet: the About button
-// does nothing.
-void ShowAboutBox(ImgButton*) {}
-
 void DrawImageBox(GraphBox* box) { DrawImageArea(box->Ctx->DarkGrey); }
 
 void ScrollImageBox(GraphBox* box) {
