@@ -44,7 +44,12 @@ void ConnectPipeline() {
     ViewerGlue.ShowMessage = [](const char* title, const char* message) {
         ShowMsgBox(MainDesktop, title, message, "Ok", nullptr, nullptr, nullptr, nullptr, nullptr);
     };
-    ViewerGlue.SetWindowTitle = [](const String& title) { MainWindow->Title = title; };
+    // The title bar is drawn with the window only: redraw it, or a failed
+    // show would leave the name and size of the image it dropped there.
+    ViewerGlue.SetWindowTitle = [](const String& title) {
+        MainWindow->Title = title;
+        MainWindow->Redraw();
+    };
     ViewerGlue.GetImageViewSize = InnerSize;
     ViewerGlue.RedrawAfterShow = [] {
         MainWindow->Redraw();
