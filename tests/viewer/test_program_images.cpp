@@ -533,11 +533,15 @@ TEST_F(ViewerImages, ConfiguredMultiModeAndATypedFifo) {
     ChooseFile(s, 7, fh_);
     s.Capture("multi");
     s.Line("down LAlt").Line("wait 30 ms").Line("press F3").Line("wait 30 ms").Line("up LAlt").Capture("single");
-    // The name box: focused by a click, emptied, "fifo" typed, Open.
-    s.Line("wait 100 ms").Click(kDialogX + 140, kDialogY + 40 + fh_ / 2 + 3);
+    // The type box's list, "bitmap 8/24bpp" picked; then the name box:
+    // focused by a click, emptied, "fifo" typed, Open.
+    s.Line("wait 100 ms").Click(335, 103).Click(220, 42);
+    s.Click(kDialogX + 140, kDialogY + 40 + fh_ / 2 + 3);
     for (int i = 0; i < 14; ++i) s.Line("press Backspace");
     s.Line("press F").Line("press I").Line("press F").Line("press O").Line("wait 60 ms");
     s.Click(kDialogX + 325, OpenButtonY(fh_)).Park().Capture("fifo");
+    // The filter the file was chosen with is the next opening's.
+    s.Line("press Enter").Line("wait 60 ms").Line("press F3").Capture("reopened");
     const ProgramRun r = Run(s.Line("down LAlt").Line("down X").Line("exit 0").Text);
     ASSERT_EQ(r.Status, 0) << r.Err;
 
@@ -556,6 +560,9 @@ TEST_F(ViewerImages, ConfiguredMultiModeAndATypedFifo) {
     ExpectTitle(f, "ZOLT Viewer 0.4", 0xA534);
     EXPECT_TRUE(ShowsText(f, font, "Error!", 0xFFFF, 0, 0, W - 1, H - 1));
     EXPECT_TRUE(ShowsText(f, font, ("Error loading image File " + File("fifo")).c_str(), 0x0000, 0, 0, W - 1, H - 1));
+    const Picture again = Shot("reopened");
+    EXPECT_TRUE(ShowsText(again, font, "Open multi/images", 0xFFFF, 110, 78, 530, 104));
+    EXPECT_TRUE(ShowsText(again, font, "bitmap 8/24bpp", 0x0000, 165, 365, 345, 390));
 }
 
 // The loader takes regular files only: a FIFO or a device is refused at
