@@ -3,7 +3,6 @@
 // that fills the image list.
 #include "viewer/program_state.h"
 
-#include "gui/desktop.h"
 #include "gui/file_dialog.h"
 #include "input/keyboard.h"
 #include "viewer/config.h"
