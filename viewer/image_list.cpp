@@ -6,6 +6,7 @@
 
 StrList ImageList;
 int32_t ImageIndex = 0;
+bool MultiMode = false;
 int32_t& DisplayMode = ViewerConfig.ImageDisplayMode;
 
 void OpenChosenFile(String* path, int32_t typeIndex, bool multiMode) {

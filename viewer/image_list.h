@@ -9,6 +9,9 @@
 
 extern StrList ImageList;
 extern int32_t ImageIndex;
+// Decided when the Open dialog opens: the file it confirms builds a
+// multi-image list.
+extern bool MultiMode;
 // The display mode: the configuration's ImageDisplayMode itself.
 extern int32_t& DisplayMode;
 

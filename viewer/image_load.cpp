@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 Palette ImagePalette;
 
 bool FileExists(const char* name) {
@@ -20,6 +22,12 @@ bool LoadImageByContent(const char* name, Surface* out) {
     if (!FileExists(name)) return false;
     const std::string host = dos::HostPath(name);
     if (host.empty()) return false;
+    // Only a regular file is handed to the readers: opening a FIFO would
+    // wait for a writer, and a device would be read without end. The search
+    // above lists only regular files, but the name may have been replaced
+    // since (links are followed, as the readers' opens follow them).
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     const char* path = host.c_str();
 
     if (LoadBmp24File(out, path) || LoadPngFile(out, path) || LoadJpegFile(out, path)) return true;

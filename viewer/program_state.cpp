@@ -22,7 +22,6 @@ ImgButton* EndButton = nullptr;
 ImgButton* QuitButton = nullptr;
 ImgButton* AboutButton = nullptr;
 ComBox* ModeCombo = nullptr;
-Window* OpenDialogWindow = nullptr;
 
 int RunViewer() {
     if (!StartViewer()) return -1;

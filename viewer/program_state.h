@@ -39,7 +39,7 @@ extern ImgButton* EndButton;
 extern ImgButton* QuitButton;
 extern ImgButton* AboutButton;
 extern ComBox* ModeCombo;
-extern Window* OpenDialogWindow;  // the open file dialog, or null
+extern Window* AboutWindow;      // the open About window, or null
 
 // The program's routine, handed to PlatformMain: start-up, the frame loop
 // and shut-down. 0 after an orderly shut-down, -1 when start-up failed

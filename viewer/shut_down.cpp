@@ -5,6 +5,7 @@
 #include "viewer/program_state.h"
 
 #include "graphics/vesa.h"
+#include "gui/file_dialog.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "input/timer.h"
@@ -16,6 +17,7 @@ void ShutDownViewer() {
         DestroySurface(&ShownImage);
         if (ViewerConfig.SmoothZoom.Enabled) DestroySurface(&SmoothedImage);
     }
+    FreeFileDialogDefaults();
     CloseVesa();
     RemoveKeyboard();
     RemoveTimer();

@@ -44,7 +44,12 @@ void ConnectPipeline() {
     ViewerGlue.ShowMessage = [](const char* title, const char* message) {
         ShowMsgBox(MainDesktop, title, message, "Ok", nullptr, nullptr, nullptr, nullptr, nullptr);
     };
-    ViewerGlue.SetWindowTitle = [](const String& title) { MainWindow->Title = title; };
+    // The title bar is drawn with the window only: redraw it, or a failed
+    // show would leave the name and size of the image it dropped there.
+    ViewerGlue.SetWindowTitle = [](const String& title) {
+        MainWindow->Title = title;
+        MainWindow->Redraw();
+    };
     ViewerGlue.GetImageViewSize = InnerSize;
     ViewerGlue.RedrawAfterShow = [] {
         MainWindow->Redraw();
@@ -56,17 +61,6 @@ void ConnectPipeline() {
 }  // namespace
 
 void RequestQuit(ImgButton*) { QuitRequested = true; }
-
-// The file-open dialog is not part of the program yet: the Open button and
-// F3 do nothing. A dialog that is still open is never opened a second time.
-void ShowOpenDialog(ImgButton*) {
-    if (OpenDialogWindow && MainDesktop->HasWindow(OpenDialogWindow)) return;
-    OpenDialogWindow = nullptr;
-}
-
-// The About box window is not part of the program yet: the About button
-// does nothing.
-void ShowAboutBox(ImgButton*) {}
 
 void DrawImageBox(GraphBox* box) { DrawImageArea(box->Ctx->DarkGrey); }
 

@@ -215,10 +215,10 @@ TEST_F(ViewerProgram, FallsBackTo640x480AndTheQuitButtonEndsTheRun) {
     }
 }
 
-// With no image, F3 (no dialog yet), F5 and the image keys change nothing
-// on the screen; Alt+X still ends the run.
+// With no image, F5 and the image keys change nothing on the screen;
+// Alt+X still ends the run.
 TEST_F(ViewerProgram, HotKeysWithoutAnImageLeaveTheScreenAsItWas) {
-    const ProgramRun r = Run("wait 200 ms\ncapture a.bmp\npress F3\npress F5\npress PgDn\npress PgUp\npress Home\n"
+    const ProgramRun r = Run("wait 200 ms\ncapture a.bmp\npress F5\npress PgDn\npress PgUp\npress Home\n"
                              "press End\nwait 100 ms\ncapture b.bmp\n" + std::string(kQuit));
     ASSERT_EQ(r.Status, 0) << r.Err;
     Picture a, b;
