@@ -9,6 +9,7 @@
 #include "gui/combo_box.h"
 #include "gui/desktop.h"
 #include "gui/window.h"
+#include "input/key_codes.h"
 #include "input/mouse.h"
 #include "platform/frontend.h"
 #include "viewer/config.h"
@@ -17,12 +18,8 @@
 
 namespace {
 
-constexpr uint8_t kKeyX = 0x2D, kKeyS = 0x1F, kKeyF3 = 0x3D, kKeyF5 = 0x3F, kKeyF6 = 0x40;
-constexpr uint8_t kKeyPgDn = 0xD1, kKeyPgUp = 0xC9, kKeyHome = 0xC7, kKeyEnd = 0xCF;
-constexpr KeyFlags kAltFlag = 1u << 3;
-
 bool DesktopKeyWithAlt(uint8_t code) {
-    return MainDesktop->KeyCode == code && (MainDesktop->KeyCodeFlags & kAltFlag) != 0;
+    return MainDesktop->KeyCode == code && (MainDesktop->KeyCodeFlags & KeyFlagAlt) != 0;
 }
 
 void SwitchZoomSmoothing() {
@@ -50,15 +47,15 @@ void MainWindowHotKeys() {
     const uint8_t code = MainWindow->KeyCode;
     MainWindow->KeyCode = 0;
     switch (code) {
-    case kKeyF3: ShowOpenDialog(nullptr); break;
-    case kKeyF5: SwitchZoomSmoothing(); break;
-    case kKeyF6:
+    case keys::F3: ShowOpenDialog(nullptr); break;
+    case keys::F5: SwitchZoomSmoothing(); break;
+    case keys::F6:
         if (++ModeCombo->Index > 2) ModeCombo->Index = 0;
         break;
-    case kKeyPgDn: ShowNextImage(); break;
-    case kKeyPgUp: ShowPreviousImage(); break;
-    case kKeyHome: ShowFirstImage(); break;
-    case kKeyEnd: ShowLastImage(); break;
+    case keys::PageDown: ShowNextImage(); break;
+    case keys::PageUp: ShowPreviousImage(); break;
+    case keys::Home: ShowFirstImage(); break;
+    case keys::End: ShowLastImage(); break;
     default: break;
     }
 }
@@ -75,9 +72,9 @@ void ComposeFrame() {
 }
 
 bool ActOnFrameKeys() {
-    if (DesktopKeyWithAlt(kKeyX) || QuitRequested || PlatformQuitRequested()) return false;
+    if (DesktopKeyWithAlt(keys::X) || QuitRequested || PlatformQuitRequested()) return false;
     MainWindowHotKeys();
-    if (DesktopKeyWithAlt(kKeyS)) WriteScreenshot();
+    if (DesktopKeyWithAlt(keys::S)) WriteScreenshot();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "gui/message_box.h"
 #include "gui/window.h"
 #include "input/keyboard.h"
+#include "input/key_codes.h"
 #include "input/mouse.h"
 #include "input/timer.h"
 #include "viewer/config.h"
@@ -23,7 +24,6 @@ namespace {
 // Every toolbar button draws its bitmap, skipping the transparent colour.
 constexpr int32_t kToolbarFlags = 9;
 
-constexpr int kKeyUp = 0xC8, kKeyDown = 0xD0, kKeyLeft = 0xCB, kKeyRight = 0xCD;
 
 ImgButton* ToolbarButton(int x1, int y1, int x2, int y2, ToolbarBitmap bitmap, ImgButton::ClickFn onClick) {
     auto* button = new ImgButton(x1, y1, x2, y2, MainWindow, &ToolbarBitmaps[bitmap], kToolbarFlags, false, false);
@@ -67,10 +67,10 @@ void DrawImageBox(GraphBox* box) { DrawImageArea(box->Ctx->DarkGrey); }
 void ScrollImageBox(GraphBox* box) {
     ScrollFrame frame{};
     InnerSize(&frame.ViewWidth, &frame.ViewHeight);
-    frame.Up = Key(box, kKeyUp);
-    frame.Down = Key(box, kKeyDown);
-    frame.Left = Key(box, kKeyLeft);
-    frame.Right = Key(box, kKeyRight);
+    frame.Up = Key(box, keys::Up);
+    frame.Down = Key(box, keys::Down);
+    frame.Left = Key(box, keys::Left);
+    frame.Right = Key(box, keys::Right);
     frame.TimerFreq = TimerFreq;
     frame.WheelCount = CurMouse.Wheel;
     frame.Inside = box->Inside != 0;
