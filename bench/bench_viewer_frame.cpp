@@ -1,12 +1,22 @@
 // One frame of the idle viewer at 1920 x 1080 (input scan, the desktop into
-// the back buffer, the pointer, the copy to the visible page), timed beside
-// a plain memcpy of one frame's bytes in the same iterations. The "ratio"
+// the back buffer, the pointer, the copy to the visible page), and one frame
+// that scrolls an 8000 x 6000 As Is image across the image area (its repaint
+// into the window, the window into the desktop, then that frame), each
+// timed beside a plain memcpy in the same iterations: of one frame's bytes
+// for the idle frame, of the image area's bytes for the scroll. The "ratio"
 // counter is the frame's time over memcpy's. The viewer starts up on the
 // virtual PC in a temporary directory holding the interface files of the
 // build directory (ZOLT_BUILD_DIR, else the benchmark's parent directory).
 #include "platform/machine.h"
 #include "viewer/config.h"
 #include "viewer/program_state.h"
+#include "viewer/show_image.h"
+#include "viewer/image_fit.h"
+#include "viewer/image_list.h"
+#include "viewer/scroll.h"
+
+#include "graphics/surface.h"
+#include "gui/graph_box.h"
 
 #include "gui/dos_dir.h"
 
@@ -61,18 +71,15 @@ bool StartOnce() {
     return started;
 }
 
-void BM_IdleViewerFrame(benchmark::State& state) {
-    if (!StartOnce()) {
-        state.SkipWithError("the viewer did not start (interface files missing?)");
-        return;
-    }
-    const size_t bytes = static_cast<size_t>(kWidth) * kHeight * 2;
+// Times `frame` beside a memcpy of `bytes` in every iteration.
+template <class Frame>
+void TimeBesideMemcpy(benchmark::State& state, size_t bytes, Frame frame) {
     std::vector<uint8_t> src(bytes, 0x5A), dst(bytes);
     using Clock = std::chrono::steady_clock;
     double frameTime = 0, copyTime = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        ComposeFrame();
+        frame();
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
         std::memcpy(dst.data(), src.data(), bytes);
@@ -87,6 +94,50 @@ void BM_IdleViewerFrame(benchmark::State& state) {
     state.counters["ratio"] = benchmark::Counter(copyTime > 0 ? frameTime / copyTime : 0);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
+
+void BM_IdleViewerFrame(benchmark::State& state) {
+    if (!StartOnce()) {
+        state.SkipWithError("the viewer did not start (interface files missing?)");
+        return;
+    }
+    TimeBesideMemcpy(state, static_cast<size_t>(kWidth) * kHeight * 2, [] { ComposeFrame(); });
+}
 BENCHMARK(BM_IdleViewerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ScrollAsIsFrame(benchmark::State& state) {
+    if (!StartOnce()) {
+        state.SkipWithError("the viewer did not start (interface files missing?)");
+        return;
+    }
+    constexpr int kImageWidth = 8000, kImageHeight = 6000;
+    if (!CreateSurface(&ShownImage, kImageWidth, kImageHeight, 16)) {
+        state.SkipWithError("no memory for the image");
+        return;
+    }
+    auto* pixels = reinterpret_cast<uint16_t*>(ShownImage.Pixels);
+    for (size_t i = 0; i < size_t(kImageWidth) * kImageHeight; ++i) pixels[i] = uint16_t(i * 2654435761u >> 16);
+    ImageShown = true;
+    DisplayMode = 2;
+    const int32_t areaWidth = ImageBox->Inner.MaxX - ImageBox->Inner.MinX + 1;
+    const int32_t areaHeight = ImageBox->Inner.MaxY - ImageBox->Inner.MinY + 1;
+    // Panned across within the limits the show gives an As Is image, so
+    // the frame's own scan of the area finds nothing more to do.
+    const ImageFit fit = FitImage(2, kImageWidth, kImageHeight, areaWidth, areaHeight);
+    PanLimits = fit.Pan;
+    int x = fit.OrgX, step = 16;
+    const bool wholeFrame = state.range(0) != 0;
+    TimeBesideMemcpy(state, size_t(areaWidth) * areaHeight * 2, [&] {
+        if (x + step < PanLimits.MinX || x + step > PanLimits.MaxX) step = -step;
+        x += step;
+        SetSurfaceOrigin(&ShownImage, x, fit.OrgY);
+        ImageBox->Redraw();
+        if (wholeFrame) ComposeFrame();
+    });
+    ImageShown = false;
+    DestroySurface(&ShownImage);
+}
+// Argument 0: the scroll's own work (the area's repaint through the window
+// and the desktop); 1: with the rest of the frame.
+BENCHMARK(BM_ScrollAsIsFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -52,6 +52,22 @@ void Desktop::Clear() {
 
 ListNode* Desktop::AddWindow(Window* window) { return Windows->Append(window); }
 
+namespace {
+
+// A shown window whose bitmap, blitted opaque at (X, Y) with its origin at
+// its bottom-left pixel and its clip window the whole bitmap, covers the
+// clip window of the screen's view v.
+bool CoversClipWindow(const Window& w, const View& v) {
+    const Surface& c = w.Canvas;
+    if (!w.Shown || c.OrgX != 0 || c.OrgY != 0 || c.MinX != 0 || c.MinY != 0 || c.MaxX != w.Width - 1 ||
+        c.MaxY != w.Height - 1)
+        return false;
+    return w.X <= v.OrgX + v.MinX && w.Y <= v.OrgY + v.MinY && w.X + w.Width - 1 >= v.OrgX + v.MaxX &&
+           w.Y + w.Height - 1 >= v.OrgY + v.MaxY;
+}
+
+}  // namespace
+
 void Desktop::RedrawRect(int x1, int y1, int x2, int y2) {
     // A desktop being destroyed has let go of a list: nothing to compose.
     if (!IsValid() || !Windows || !Popups) return;
@@ -66,7 +82,11 @@ void Desktop::RedrawRect(int x1, int y1, int x2, int y2) {
     v.MaxY = y2;
     ClipSurfaceView(&CurrentSurface, &v);
     GetSurfaceView(&CurrentSurface, &v);
-    Ctx->FillBar(x1, y1, x2, y2, Background);
+    // The background shows only where no window's bitmap lands; a shown
+    // window covering the whole rectangle would paint over all of it.
+    bool covered = false;
+    for (ListNode* n = Windows->Oldest; n && !covered; n = n->Newer) covered = CoversClipWindow(*NodeObject<Window>(n), v);
+    if (!covered) Ctx->FillBar(x1, y1, x2, y2, Background);
 
     Window* active = ActiveWindow();
     auto compose = [&](Window* w) {
