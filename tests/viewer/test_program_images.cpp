@@ -218,8 +218,7 @@ std::vector<uint16_t> ExpectedAboutText(const std::string& fontPath, const char*
     DrawAboutLines(0x0000, 0xFFFF);
     ImageShown = false;
     SetCurrentSurface(&keep);
-    std::vector<uint16_t> pixels;
-    for (int y = 0; y < kAboutH; ++y) pixels.insert(pixels.end(), Row16(canvas, y), Row16(canvas, y) + kAboutW);
+    std::vector<uint16_t> pixels = PictureOf(canvas).Pixels;
     DestroySurface(&canvas);
     FreeFont(&font);
     return pixels;
