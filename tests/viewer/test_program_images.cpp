@@ -37,9 +37,6 @@ uint16_t PatternColour(int x, int y) {
 }
 
 uint16_t* Row16(Surface& s, int yTop) { return reinterpret_cast<uint16_t*>(s.Pixels + static_cast<size_t>(yTop) * s.Pitch); }
-const uint16_t* Row16(const Surface& s, int yTop) {
-    return reinterpret_cast<const uint16_t*>(s.Pixels + static_cast<size_t>(yTop) * s.Pitch);
-}
 
 Surface Pattern16(int w, int h) {
     Surface s{};
