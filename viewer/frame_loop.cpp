@@ -29,7 +29,7 @@ void SwitchZoomSmoothing() {
         return;
     }
     if (smooth.Enabled) {
-        if (Zoom >= smooth.First) DestroySurface(&SmoothedImage);
+        if (ZoomSmoothingApplies()) DestroySurface(&SmoothedImage);
         smooth.Enabled = false;
         RedrawPending = true;
     } else {
