@@ -5,7 +5,7 @@
 #include "bench/jpeg_photo.h"
 #include "imagefiles/imagefiles.h"
 #include "tests/imagefiles/image_fixtures.h"
-#include "tests/imagefiles/lzw_encoder.h"
+#include "tools/gif_writer.h"
 
 #include <benchmark/benchmark.h>
 

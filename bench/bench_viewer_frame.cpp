@@ -47,8 +47,6 @@ bool StartOnce() {
     static const bool started = [] {
         MachineProfile profile;
         profile.Card.MemoryKb = 16384;
-        profile.Card.Modes = DefaultCardModes();
-        profile.Card.Modes.push_back(VirtualMode{0x130, kWidth, kHeight, 16, 5, 6, 5, 0x9B});
         ResetMachine(profile);
         const fs::path from = BuildDir();
         char tmpl[] = "/tmp/zolt_bench_frame_XXXXXX";

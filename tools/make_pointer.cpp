@@ -2,8 +2,7 @@
 // whose tip is the top-left pixel, the hot spot. The viewer converts the
 // picture to RGB565 through its palette and draws it with a masked blit that
 // skips the value 0, so palette entry 0 (black) is the background and the
-// outline is a dark grey that stays above 0 in RGB565. The file is put
-// together with the GIF builder and LZW encoder of the image file tests.
+// outline is a dark grey that stays above 0 in RGB565.
 //
 // usage: make_pointer <output folder>
 #include <cstdio>
@@ -11,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/imagefiles/image_fixtures.h"
-#include "tests/imagefiles/lzw_encoder.h"
+#include "tools/gif_writer.h"
 
 namespace {
 
@@ -68,7 +66,10 @@ int main(int argc, char** argv) {
     gif.width = kWidth;
     gif.height = kHeight;
     gif.codes = LzwEncoder().Encode(pixels);
-    if (!WriteFileBytes(path, GifFile(gif))) {
+    const std::vector<uint8_t> file = GifFile(gif);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    const bool written = f && std::fwrite(file.data(), 1, file.size(), f) == file.size();
+    if (!f || std::fclose(f) != 0 || !written) {
         std::fprintf(stderr, "make_pointer: cannot write %s\n", path.c_str());
         return 1;
     }

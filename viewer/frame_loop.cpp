@@ -29,7 +29,7 @@ void SwitchZoomSmoothing() {
         return;
     }
     if (smooth.Enabled) {
-        if (Zoom >= smooth.First) DestroySurface(&SmoothedImage);
+        if (ZoomSmoothingApplies()) DestroySurface(&SmoothedImage);
         smooth.Enabled = false;
         RedrawPending = true;
     } else {
@@ -40,13 +40,11 @@ void SwitchZoomSmoothing() {
 }
 
 // The main window's keys. Its copy of the key code is cleared before every
-// scan, so a code is acted on only in the frame whose dispatch of the main
-// window delivered it: a stale copy from before another window took the
-// activation never fires again.
+// scan (ComposeFrame), so a code is acted on only in the frame whose
+// dispatch of the main window delivered it: a stale copy from before another
+// window took the activation never fires again.
 void MainWindowHotKeys() {
-    const uint8_t code = MainWindow->KeyCode;
-    MainWindow->KeyCode = 0;
-    switch (code) {
+    switch (MainWindow->KeyCode) {
     case keys::F3: ShowOpenDialog(nullptr); break;
     case keys::F5: SwitchZoomSmoothing(); break;
     case keys::F6:

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr KeyFlags kAltFlag = 1u << 3;
-
 // The type names and masks, index by index; built once, kept for the run
 // (the dialog holds on to the masks while it is open).
 struct OpenFilters {
@@ -47,7 +45,7 @@ void ShowOpenDialog(ImgButton*) {
     // Alt held at this moment inverts the configured multi mode for this
     // opening. The dialog refuses to open while one is on screen, and the
     // multi mode of that one then stays as it was.
-    const bool multi = ViewerConfig.EnableDefaultMultiLoad != ((CurKeyFlags & kAltFlag) != 0);
+    const bool multi = ViewerConfig.EnableDefaultMultiLoad != ((CurKeyFlags & KeyFlagAlt) != 0);
     OpenFilters& filters = Filters();
     if (OpenFileDialog(MainDesktop, multi ? "Open multi/images" : "Open image", "Open", OnOpenConfirmed, "Cancel",
                        nullptr, &filters.Names, &filters.Masks, ViewerConfig.DefaultTypeOpen, 1, 1))

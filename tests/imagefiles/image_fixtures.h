@@ -1,9 +1,11 @@
 // Image files made for the tests, the benchmarks and the fuzz seeds: JPEG
 // written by libjpeg into memory, PNG written by libpng into a file, and GIF
-// put together from its parts with the codes split into sub-blocks.
+// put together from its parts (tools/gif_writer.h) with the codes split into
+// sub-blocks.
 #pragma once
 
 #include "imagefiles/imagefiles.h"
+#include "tools/gif_writer.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -94,40 +96,6 @@ inline bool WritePngFile(const std::string& path, const PngImage& p) {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
-}
-
-// The parts of a GIF with one image: header and screen descriptor, global
-// table, optional empty graphic control extension, image descriptor, local
-// table, code size 8 and the codes in sub-blocks of up to 255 bytes.
-struct GifParts {
-    uint16_t screenWidth = 256, screenHeight = 256;
-    uint8_t screenFlags = 0x87;
-    std::vector<uint8_t> globalTable;  // written as it is
-    bool control = false;
-    uint16_t width = 0, height = 0;
-    uint8_t imageFlags = 0;
-    std::vector<uint8_t> localTable;  // written as it is
-    std::vector<uint8_t> codes;
-};
-
-inline std::vector<uint8_t> GifFile(const GifParts& g) {
-    auto lo = [](unsigned v) { return static_cast<uint8_t>(v); };
-    auto hi = [](unsigned v) { return static_cast<uint8_t>(v >> 8); };
-    std::vector<uint8_t> b = {'G', 'I', 'F', '8', '9', 'a', lo(g.screenWidth), hi(g.screenWidth),
-                              lo(g.screenHeight), hi(g.screenHeight), g.screenFlags, 0, 0};
-    b.insert(b.end(), g.globalTable.begin(), g.globalTable.end());
-    if (g.control) b.insert(b.end(), {0x21, 0xF9, 4, 0, 0, 0, 0, 0});
-    b.insert(b.end(), {',', 0, 0, 0, 0, lo(g.width), hi(g.width), lo(g.height), hi(g.height), g.imageFlags});
-    b.insert(b.end(), g.localTable.begin(), g.localTable.end());
-    b.push_back(8);
-    for (size_t i = 0; i < g.codes.size(); i += 255) {
-        const size_t n = g.codes.size() - i < 255 ? g.codes.size() - i : 255;
-        b.push_back(static_cast<uint8_t>(n));
-        b.insert(b.end(), g.codes.begin() + static_cast<long>(i), g.codes.begin() + static_cast<long>(i + n));
-    }
-    b.push_back(0);
-    b.push_back(';');
-    return b;
 }
 
 // 9-bit codes packed by hand, least significant bit first.

@@ -1,6 +1,6 @@
 #include "file_fixture.h"
 #include "image_fixtures.h"
-#include "lzw_encoder.h"
+#include "tools/gif_writer.h"
 #include "imagefiles/imagefiles.h"
 
 #include <gtest/gtest.h>

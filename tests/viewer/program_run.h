@@ -89,16 +89,23 @@ struct Picture {
     bool operator==(const Picture&) const = default;
 };
 
+// The pixels of a 16-bit surface, top row first.
+inline Picture PictureOf(const Surface& s) {
+    Picture p;
+    p.Width = s.Width;
+    p.Height = s.Height;
+    p.Pixels.resize(static_cast<size_t>(s.Width) * s.Height);
+    for (int y = 0; y < s.Height; ++y)
+        for (int x = 0; x < s.Width; ++x)
+            p.Pixels[static_cast<size_t>(y) * s.Width + x] =
+                *reinterpret_cast<const uint16_t*>(s.Pixels + static_cast<size_t>(y) * s.Pitch + 2 * x);
+    return p;
+}
+
 inline bool ReadPicture(const std::string& path, Picture* out) {
     Surface s{};
     if (!LoadBmp24File(&s, path.c_str())) return false;
-    out->Width = s.Width;
-    out->Height = s.Height;
-    out->Pixels.resize(static_cast<size_t>(s.Width) * s.Height);
-    for (int y = 0; y < s.Height; ++y)
-        for (int x = 0; x < s.Width; ++x)
-            out->Pixels[static_cast<size_t>(y) * s.Width + x] =
-                *reinterpret_cast<const uint16_t*>(s.Pixels + static_cast<size_t>(y) * s.Pitch + 2 * x);
+    *out = PictureOf(s);
     DestroySurface(&s);
     return true;
 }
@@ -124,8 +131,7 @@ std::vector<std::string> InkMask(const Picture& p, int x1, int y1, int x2, int y
     return rows;
 }
 
-// The ink of the text drawn with the font file at `fontPath`, cropped the
-// same way.
+// The height of the font in the file at `fontPath` (0 when it cannot be read).
 inline int FontHeight(const std::string& fontPath) {
     Font font{};
     if (!LoadFontFile(&font, fontPath.c_str())) return 0;
@@ -134,6 +140,8 @@ inline int FontHeight(const std::string& fontPath) {
     return h;
 }
 
+// The ink of the text drawn with the font file at `fontPath`, cropped the
+// same way.
 inline std::vector<std::string> TextMask(const std::string& fontPath, const char* text) {
     Font font{};
     if (!LoadFontFile(&font, fontPath.c_str())) return {};
@@ -148,12 +156,7 @@ inline std::vector<std::string> TextMask(const std::string& fontPath, const char
     HomeTextCursor();
     DrawText16(text);
     SetCurrentSurface(&keep);
-    Picture p;
-    p.Width = canvas.Width;
-    p.Height = canvas.Height;
-    for (int y = 0; y < canvas.Height; ++y)
-        for (int x = 0; x < canvas.Width; ++x)
-            p.Pixels.push_back(*reinterpret_cast<const uint16_t*>(canvas.Pixels + static_cast<size_t>(y) * canvas.Pitch + 2 * x));
+    const Picture p = PictureOf(canvas);
     DestroySurface(&canvas);
     FreeFont(&font);
     return InkMask(p, 0, 0, p.Width - 1, p.Height - 1, [](uint16_t c) { return c != 0; });

@@ -37,9 +37,6 @@ uint16_t PatternColour(int x, int y) {
 }
 
 uint16_t* Row16(Surface& s, int yTop) { return reinterpret_cast<uint16_t*>(s.Pixels + static_cast<size_t>(yTop) * s.Pitch); }
-const uint16_t* Row16(const Surface& s, int yTop) {
-    return reinterpret_cast<const uint16_t*>(s.Pixels + static_cast<size_t>(yTop) * s.Pitch);
-}
 
 Surface Pattern16(int w, int h) {
     Surface s{};
@@ -218,8 +215,7 @@ std::vector<uint16_t> ExpectedAboutText(const std::string& fontPath, const char*
     DrawAboutLines(0x0000, 0xFFFF);
     ImageShown = false;
     SetCurrentSurface(&keep);
-    std::vector<uint16_t> pixels;
-    for (int y = 0; y < kAboutH; ++y) pixels.insert(pixels.end(), Row16(canvas, y), Row16(canvas, y) + kAboutW);
+    std::vector<uint16_t> pixels = PictureOf(canvas).Pixels;
     DestroySurface(&canvas);
     FreeFont(&font);
     return pixels;

@@ -2,7 +2,7 @@
 
 #include "graphics/convert.h"
 #include "imagefiles/image_fixtures.h"
-#include "imagefiles/lzw_encoder.h"
+#include "tools/gif_writer.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,14 +1,52 @@
-// A GIF LZW encoder with 8-bit roots, for building code streams in the tests
-// and the benchmarks: codes least significant bit first, 9 bits after each
-// clear, one bit more whenever the next code no longer fits, and a table that
-// stops growing at 4096 entries. clearEvery > 0 sends a clear code after
-// that many data codes; clearWhenFull sends one when the table is full.
-// leadingClear false leaves out the clear code that usually opens a stream.
+// Builds GIF files: a one-image GIF put together from its parts, and an LZW
+// encoder for its code stream. The pointer generator, the tests, the
+// benchmarks and the fuzz seeds share it; the system itself has no GIF
+// writer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+// The parts of a GIF with one image: header and screen descriptor, global
+// table, optional empty graphic control extension, image descriptor, local
+// table, code size 8 and the codes in sub-blocks of up to 255 bytes.
+struct GifParts {
+    uint16_t screenWidth = 256, screenHeight = 256;
+    uint8_t screenFlags = 0x87;
+    std::vector<uint8_t> globalTable;  // written as it is
+    bool control = false;
+    uint16_t width = 0, height = 0;
+    uint8_t imageFlags = 0;
+    std::vector<uint8_t> localTable;  // written as it is
+    std::vector<uint8_t> codes;
+};
+
+inline std::vector<uint8_t> GifFile(const GifParts& g) {
+    auto lo = [](unsigned v) { return static_cast<uint8_t>(v); };
+    auto hi = [](unsigned v) { return static_cast<uint8_t>(v >> 8); };
+    std::vector<uint8_t> b = {'G', 'I', 'F', '8', '9', 'a', lo(g.screenWidth), hi(g.screenWidth),
+                              lo(g.screenHeight), hi(g.screenHeight), g.screenFlags, 0, 0};
+    b.insert(b.end(), g.globalTable.begin(), g.globalTable.end());
+    if (g.control) b.insert(b.end(), {0x21, 0xF9, 4, 0, 0, 0, 0, 0});
+    b.insert(b.end(), {',', 0, 0, 0, 0, lo(g.width), hi(g.width), lo(g.height), hi(g.height), g.imageFlags});
+    b.insert(b.end(), g.localTable.begin(), g.localTable.end());
+    b.push_back(8);
+    for (size_t i = 0; i < g.codes.size(); i += 255) {
+        const size_t n = g.codes.size() - i < 255 ? g.codes.size() - i : 255;
+        b.push_back(static_cast<uint8_t>(n));
+        b.insert(b.end(), g.codes.begin() + static_cast<long>(i), g.codes.begin() + static_cast<long>(i + n));
+    }
+    b.push_back(0);
+    b.push_back(';');
+    return b;
+}
+
+// A GIF LZW encoder with 8-bit roots: codes least significant bit first, 9
+// bits after each clear, one bit more whenever the next code no longer fits,
+// and a table that stops growing at 4096 entries. clearEvery > 0 sends a clear code after
+// that many data codes; clearWhenFull sends one when the table is full.
+// leadingClear false leaves out the clear code that usually opens a stream.
 class LzwEncoder {
 public:
     explicit LzwEncoder(int clearEvery = 0, bool clearWhenFull = false, bool leadingClear = true)
