@@ -99,7 +99,7 @@ struct DriveTable {
         std::string cwd(4096, '\0');
         while (!::getcwd(cwd.data(), cwd.size())) {
             if (errno != ERANGE) {
-                cwd = "/";
+                cwd.assign(1, '/');
                 break;
             }
             cwd.resize(cwd.size() * 2);
@@ -181,7 +181,7 @@ int MapDrive(int drive, const char* hostDir) {
     std::string root = Normalize(hostDir);
     d.Mapped = true;
     d.Root = root == "/" ? std::string() : root;
-    d.Dir = "/";
+    d.Dir.assign(1, '/');
     if (drive == t.Current) t.SyncWorkingDir();
     return 1;
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 // The parts of a GIF with one image: header and screen descriptor, global
@@ -25,11 +26,15 @@ struct GifParts {
 inline std::vector<uint8_t> GifFile(const GifParts& g) {
     auto lo = [](unsigned v) { return static_cast<uint8_t>(v); };
     auto hi = [](unsigned v) { return static_cast<uint8_t>(v >> 8); };
-    std::vector<uint8_t> b = {'G', 'I', 'F', '8', '9', 'a', lo(g.screenWidth), hi(g.screenWidth),
-                              lo(g.screenHeight), hi(g.screenHeight), g.screenFlags, 0, 0};
+    std::vector<uint8_t> b;
+    auto put = [&b](std::initializer_list<uint8_t> bytes) {
+        for (uint8_t v : bytes) b.push_back(v);
+    };
+    put({'G', 'I', 'F', '8', '9', 'a', lo(g.screenWidth), hi(g.screenWidth), lo(g.screenHeight),
+         hi(g.screenHeight), g.screenFlags, 0, 0});
     b.insert(b.end(), g.globalTable.begin(), g.globalTable.end());
-    if (g.control) b.insert(b.end(), {0x21, 0xF9, 4, 0, 0, 0, 0, 0});
-    b.insert(b.end(), {',', 0, 0, 0, 0, lo(g.width), hi(g.width), lo(g.height), hi(g.height), g.imageFlags});
+    if (g.control) put({0x21, 0xF9, 4, 0, 0, 0, 0, 0});
+    put({',', 0, 0, 0, 0, lo(g.width), hi(g.width), lo(g.height), hi(g.height), g.imageFlags});
     b.insert(b.end(), g.localTable.begin(), g.localTable.end());
     b.push_back(8);
     for (size_t i = 0; i < g.codes.size(); i += 255) {
