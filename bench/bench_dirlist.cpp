@@ -61,11 +61,7 @@ void BM_ListAndSortDirectory(benchmark::State& state) {
         listTime += a;
         state.SetIterationTime(a);
     }
-    const double n = double(state.iterations());
-    state.counters["readdir_us"] = benchmark::Counter(plainTime * 1e6 / n);
-    state.counters["readdir_stat_us"] = benchmark::Counter(statTime * 1e6 / n);
-    state.counters["ratio"] = benchmark::Counter(plainTime > 0 ? listTime / plainTime : 0);
-    state.counters["ratio_stat"] = benchmark::Counter(statTime > 0 ? listTime / statTime : 0);
+    bench_dir::ReportBesideListings(state, listTime, plainTime, statTime);
     state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
 }
 

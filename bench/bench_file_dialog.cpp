@@ -69,11 +69,7 @@ void BM_OpenFileDialogOnLargeDirectory(benchmark::State& state, const char* mask
             state.SetIterationTime(a);
         }
         delete desktop;
-        const double n = double(state.iterations());
-        state.counters["readdir_sort_us"] = benchmark::Counter(plainTime * 1e6 / n);
-        state.counters["readdir_stat_sort_us"] = benchmark::Counter(statTime * 1e6 / n);
-        state.counters["ratio"] = benchmark::Counter(plainTime > 0 ? dialogTime / plainTime : 0);
-        state.counters["ratio_stat"] = benchmark::Counter(statTime > 0 ? dialogTime / statTime : 0);
+        bench_dir::ReportBesideListings(state, dialogTime, plainTime, statTime);
         state.SetItemsProcessed(int64_t(state.iterations()) * kFiles);
     }
     dos::chdir(startWd);

@@ -3,6 +3,8 @@
 // listing of a directory that the directory searches are measured against.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
@@ -58,6 +60,17 @@ inline std::vector<std::string> PlainSortedListing(const std::string& path, bool
     ::closedir(d);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Reports the measured time beside the two plain listings of the same
+// directory (total seconds over the iterations): their times per iteration
+// and the ratios to them.
+inline void ReportBesideListings(benchmark::State& state, double measured, double plain, double stated) {
+    const double n = double(state.iterations());
+    state.counters["readdir_sort_us"] = benchmark::Counter(plain * 1e6 / n);
+    state.counters["readdir_stat_sort_us"] = benchmark::Counter(stated * 1e6 / n);
+    state.counters["ratio"] = benchmark::Counter(plain > 0 ? measured / plain : 0);
+    state.counters["ratio_stat"] = benchmark::Counter(stated > 0 ? measured / stated : 0);
 }
 
 }  // namespace bench_dir
