@@ -186,6 +186,22 @@ void SetFrontEnd(FrontEnd kind);
 FrontEnd CurrentFrontEnd();
 uint64_t RealClocks();  // window front end: PIT clocks since the machine started
 
+// The video change count: bumped when video memory is written
+// (VideoMemoryWritten), a mode is set, the display start moves or the
+// palette changes. The listener, when set, is called after each bump, from
+// the thread that made the change, without the machine lock.
+void NoteVideoChange();
+uint64_t VideoChangeCount();
+void SetVideoChangeListener(void (*listener)());
+// Notes a video change when it goes out of scope: declared before a Guard,
+// it runs after the lock is released.
+struct VideoChangeNotice {
+    VideoChangeNotice() = default;
+    VideoChangeNotice(const VideoChangeNotice&) = delete;
+    VideoChangeNotice& operator=(const VideoChangeNotice&) = delete;
+    ~VideoChangeNotice() { NoteVideoChange(); }
+};
+
 // Visible picture as 0x00RRGGBB.
 bool Visible(VisibleFrame* out);
 

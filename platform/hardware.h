@@ -33,6 +33,12 @@ void WriteBackCaches();
 // machine lets its front end run.
 void PlatformIdle();
 
+// The frame buffer does not notice writes into it on this machine: whoever
+// writes video memory says so here, and the display takes the visible page
+// again. Mode sets, display starts and palette loads are seen by the card
+// itself.
+void VideoMemoryWritten();
+
 // The video BIOS's protected-mode interface (4F0Ah). No x86 code runs on the
 // virtual PC, so the table's routines are reached through this call: the
 // routine is named by its offset within the table (word 0 set window, word 2

@@ -18,6 +18,7 @@ void Log(uint16_t port, uint8_t value) {
 namespace vpc {
 
 void DacWrite(uint16_t port, uint8_t value) {
+    const VideoChangeNotice notice;  // after the lock is given back
     Guard g(MachineLock());
     VideoState& v = M().Video;
     if (port == 0x3C8) {

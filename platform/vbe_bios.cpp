@@ -201,6 +201,7 @@ void ResetVideoRom() {
 }
 
 void VideoBios(RealModeRegs* r) {
+    const VideoChangeNotice notice;  // after the lock is given back
     Guard g(MachineLock());
     uint16_t ax = Low16(r->eax);
     if (ax == 0x0003) {
@@ -224,6 +225,7 @@ void VideoBios(RealModeRegs* r) {
 }  // namespace vpc
 
 bool VbeProtectedModeCall(uint16_t routineOffset, PmCallRegs* regs) {
+    const vpc::VideoChangeNotice notice;  // after the lock is given back
     Guard g(vpc::MachineLock());
     const VirtualCard& c = M().Profile.Card;
     if (!regs || !c.Present || !c.ProtectedModeInterface) return false;

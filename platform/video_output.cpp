@@ -4,6 +4,7 @@
 #include "platform/core.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -61,6 +62,20 @@ bool SameRaw(const vpc::VideoState& v, const vpc::RawPicture& last) {
 }  // namespace
 
 namespace vpc {
+
+namespace {
+std::atomic<uint64_t> gVideoChanges{0};
+std::atomic<void (*)()> gVideoListener{nullptr};
+}  // namespace
+
+void NoteVideoChange() {
+    gVideoChanges.fetch_add(1, std::memory_order_release);
+    if (void (*listener)() = gVideoListener.load(std::memory_order_acquire)) listener();
+}
+
+uint64_t VideoChangeCount() { return gVideoChanges.load(std::memory_order_acquire); }
+
+void SetVideoChangeListener(void (*listener)()) { gVideoListener.store(listener, std::memory_order_release); }
 
 void ConvertRaw(const RawPicture& raw, VisibleFrame* out) {
     const VirtualMode& m = raw.Mode;
@@ -131,6 +146,8 @@ int VisibleIfChanged(RawPicture* last) {
 }  // namespace vpc
 
 bool CaptureVisible(VisibleFrame* out) { return vpc::Visible(out); }
+
+void VideoMemoryWritten() { vpc::NoteVideoChange(); }
 
 bool InTextMode() {
     Guard g(vpc::MachineLock());
