@@ -33,7 +33,11 @@ constexpr uint8_t AttrArchive = 0x20;    // never set on this host
 
 constexpr int DriveCount = 26;  // letters a to z, drive numbers 0 to 25
 constexpr int DriveC = 2;
-constexpr int MaxPath = 511;     // longest text getwd writes (plus its zero)
+// The longest path the host's calls take (its PATH_MAX less the zero). A
+// drive's directory is never deeper than that, so getwd always writes the
+// whole of it: the drive letter, the colon and at most this many bytes.
+constexpr int MaxHostPath = 4095;
+constexpr int MaxPath = 2 + MaxHostPath;  // longest text getwd writes (plus its zero)
 constexpr int PartSize = 256;    // size of each fnsplit buffer
 
 struct FoundEntry {
@@ -62,7 +66,7 @@ int findnext(SearchRecord* record);
 int getdisk();                      // the current drive, 0 for a
 int setdisk(int drive);             // returns the number of drives there are
 int chdir(const char* path);        // 0 on success
-char* getwd(char* buffer);          // "c:/pics/old": at most MaxPath bytes plus a zero
+char* getwd(char* buffer);          // "c:/pics/old": the whole path, at most MaxPath bytes plus a zero
 void fnsplit(const char* path, char* drive, char* dir, char* name, char* ext);
 
 // The host path of a path in the form above (relative paths start from the
@@ -71,6 +75,14 @@ void fnsplit(const char* path, char* drive, char* dir, char* name, char* ext);
 // a file still to be written gets the name it was given. An empty text when
 // the path names a drive that is not mapped.
 std::string HostPath(const char* path);
+
+// Makes the nearest usable directory at or above path the current one of its
+// drive (which becomes current): the directory itself, else its nearest
+// parent that still exists and can be entered and listed, else the drive's
+// root. So a directory that was removed, or can no longer be read, gives way
+// to what is left of its path. 0 on success; non-zero when the path names a
+// drive that is not mapped or not even the drive's root can be entered.
+int EnterNearest(const char* path);
 
 // Maps a drive onto a host directory (which need not exist; a drive whose
 // directory is missing cannot be entered), or unmaps it when hostDir is null.

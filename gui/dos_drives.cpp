@@ -6,6 +6,7 @@
 #include "gui/dos_paths.h"
 
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
@@ -13,6 +14,9 @@
 #include <vector>
 
 namespace dos {
+
+static_assert(MaxHostPath < PATH_MAX, "a host path of MaxHostPath bytes must reach the host's calls whole");
+
 namespace {
 
 struct Drive {
@@ -40,6 +44,19 @@ std::string Normalize(const std::string& path) {
     std::string out;
     for (const std::string& name : names) out += "/" + name;
     return out.empty() ? "/" : out;
+}
+
+// The directory above a normalised path ("/a/b" gives "/a", "/a" gives "/").
+std::string ParentOf(const std::string& dir) {
+    const size_t slash = dir.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : dir.substr(0, slash);
+}
+
+bool CanList(const std::string& hostDir) {
+    DIR* d = ::opendir(hostDir.c_str());
+    if (!d) return false;
+    ::closedir(d);
+    return true;
 }
 
 bool SameIgnoringCase(const char* a, const std::string& b) {
@@ -105,6 +122,8 @@ struct DriveTable {
             cwd.resize(cwd.size() * 2);
         }
         c.Dir = Normalize(cwd.c_str());
+        // Deeper than any path the host's calls take: start as deep as they go.
+        while (c.Dir.size() > static_cast<size_t>(MaxHostPath)) c.Dir = ParentOf(c.Dir);
     }
 
     std::string HostOf(int drive, const std::string& dosDir) const {
@@ -207,14 +226,32 @@ int chdir(const char* path) {
     }
     detail::ResolvedPath r = detail::Resolve(path);
     if (!r.Ok) return -1;
-    // A directory whose full name getwd could not show whole is not entered.
-    if (2 + r.DosDir.size() > static_cast<size_t>(MaxPath)) return -1;
+    // A directory deeper than the host's calls reach is not entered (getwd
+    // could not show it whole either).
+    if (r.DosDir.size() > static_cast<size_t>(MaxHostPath)) return -1;
     if (::chdir(r.Host.c_str()) != 0) {
         t.SyncWorkingDir();
         return -1;
     }
     t.Drives[r.Drive].Dir = r.DosDir;
     return 0;
+}
+
+int EnterNearest(const char* path) {
+    if (!path) return -1;
+    DriveTable& t = Table();
+    const int prefix = detail::DrivePrefix(path);
+    if (prefix >= 0) {
+        if (!t.Drives[prefix].Mapped) return -1;
+        setdisk(prefix);
+    }
+    const detail::ResolvedPath r = detail::Resolve(path);
+    if (!r.Ok) return -1;
+    const std::string drive{static_cast<char>('a' + r.Drive), ':'};
+    for (std::string dir = r.DosDir; dir != "/"; dir = ParentOf(dir)) {
+        if (chdir((drive + dir).c_str()) == 0 && CanList(t.HostOf(r.Drive, t.Drives[r.Drive].Dir))) return 0;
+    }
+    return chdir((drive + "/").c_str());
 }
 
 char* getwd(char* buffer) {

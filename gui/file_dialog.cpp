@@ -136,6 +136,7 @@ bool OpenFileDialog(Desktop* desktop, const char* title, const char* okText,
     const int32_t h = TextState.Height;
     // Creation order is the Tab order.
     s.PathLabel = new DialogPathLabel(10, 263, 400, 285, window, "", kAlignStart);
+    s.PathLabel->OneLine = true;  // directory names may hold any byte
     s.FilesList = new ListBox(10, 70, 200, 240, window, nullptr);
     s.FilesList->OnSelect = OnFileSelect;
     s.FilesList->OnActivate = OnFileActivate;

@@ -118,11 +118,14 @@ void FillFileDialogLists(String* driveItem, int32_t driveIndex, int32_t typeInde
     const char letter = driveItem->Text[0];
     dos::setdisk(letter - 'a');
     ShowCurrentDirectory();
-    // The drive was selected when the current directory is on it: check that
-    // directory can still be entered; otherwise try the drive's root.
+    // The drive was selected when the current directory is on it: enter that
+    // directory again, or what is left of it when it was removed or can no
+    // longer be read (its nearest usable parent, else the drive's root);
+    // otherwise try the drive's root. Only a drive whose root cannot be
+    // entered is refused.
     const std::string wd = s.PathLabel->Caption.Text;
     const std::string target = wd[0] == letter ? wd : std::string(driveItem->Text);
-    if (dos::chdir(target.c_str()) != 0) {
+    if (dos::EnterNearest(target.c_str()) != 0) {
         ComBox* drives = s.DriveCombo;
         drives->Index = -1;
         drives->SyncText();

@@ -1,7 +1,10 @@
 #include "gui/label.h"
 
 #include "graphics/text.h"
+#include "gui/one_line_text.h"
 #include "gui/window.h"
+
+#include <string>
 
 Label::Label(int x1, int y1, int x2, int y2, Window* window, const char* text,
              int32_t alignment)
@@ -31,9 +34,11 @@ void Label::Draw() {
     SetTextColor(c->Black);
     // Aligned in the label's own inner area rather than in the clip window,
     // which a partial repaint narrows further.
+    std::string line;
+    const char* text = OneLine ? OneLineText(Caption.Text, &line) : Caption.Text;
     if (Alignment >= 0 && Alignment <= 5) {
-        TextState.CursorX = TextAlignXInView(&inner, Caption.Text, Alignment);
-        c->TextInView(&inner, Caption.Text, 0);
+        TextState.CursorX = TextAlignXInView(&inner, text, Alignment);
+        c->TextInView(&inner, text, 0);
     }
     SetSurfaceView(&CurrentSurface, &outer);
 }

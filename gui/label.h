@@ -11,6 +11,9 @@ class Label : public Child {
 public:
     String Caption;         // changes are noticed at the next scan
     int32_t Alignment = 0;  // text alignment mode 0 to 5 (1 centres)
+    // Draws control characters as placeholders, keeping the caption on one
+    // line (for text taken from file names); the caption itself is kept.
+    bool OneLine = false;
 
     Label(int x1, int y1, int x2, int y2, Window* window, const char* text, int32_t alignment);
     ~Label() override = default;

@@ -6,6 +6,7 @@
 
 #include "graphics/text.h"
 #include "gui/current_surface_guard.h"
+#include "gui/one_line_text.h"
 #include "gui/window.h"
 #include "input/key_codes.h"
 #include "input/mouse.h"
@@ -147,6 +148,7 @@ void ListBox::Draw() {
     // Rows in container coordinates, moved into the text view's.
     const int32_t dy = Y1 + 3;
     const int32_t count = Items->Count();
+    std::string line;
     for (int32_t i = TopRow; i < TopRow + VisibleRows && i < count; ++i) {
         const int32_t k = i - TopRow;
         if (i == Selected) {
@@ -159,7 +161,7 @@ void ListBox::Draw() {
             SetTextColor(g.Black);
         }
         const String* item = Items->Item(i);
-        if (item) g.Text(item->Text);
+        if (item) g.Text(OneLineText(item->Text, &line));  // each item on its own row
         TextState.CursorX = TextState.RightToLeft ? text.MaxX : text.MinX;
         TextState.CursorY -= step;
     }

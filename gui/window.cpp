@@ -5,6 +5,7 @@
 
 #include "graphics/font.h"
 #include "graphics/text.h"
+#include "gui/one_line_text.h"
 #include "gui/child.h"
 #include "gui/current_surface_guard.h"
 #include "gui/desktop.h"
@@ -75,7 +76,8 @@ void Window::Draw() {
     const View titleView{0, 0, Width - 5, Height - 5, 4, Height - 6 - h};
     SetSurfaceView(&CurrentSurface, &titleView);
     HomeTextCursor();
-    Ctx->Text(Title.Text);
+    std::string line;
+    Ctx->Text(OneLineText(Title.Text, &line));  // a title from a file name stays in its bar
 
     Child* focused = NodeObject<Child>(Focused);
     for (ListNode* n = Children->Newest; n; n = n->Older) {

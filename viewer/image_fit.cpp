@@ -2,7 +2,14 @@
 
 #include "viewer/config.h"
 
+#include <algorithm>
+
 namespace {
+
+// The smallest side of a surface. A fitted side never goes below it, so a
+// long, thin image keeps a strip on the screen instead of rounding to no
+// rows (or columns) at all.
+constexpr int32_t kMinFittedSide = 2;
 
 // trunc(n x scale), the product of the integer and the float formed exactly.
 int32_t Scaled(int32_t n, float scale) {
@@ -10,6 +17,8 @@ int32_t Scaled(int32_t n, float scale) {
     if (!(p < 2147483647.0)) return INT32_MAX;  // refused later as too large
     return static_cast<int32_t>(p);
 }
+
+int32_t FittedSide(int32_t n, float scale) { return std::max(kMinFittedSide, Scaled(n, scale)); }
 
 float Quotient(int32_t a, int32_t b) {
     return static_cast<float>(static_cast<double>(a) / static_cast<double>(b));
@@ -32,12 +41,12 @@ ImageFit FitImage(int32_t mode, int32_t w, int32_t h, int32_t viewW, int32_t vie
     }
     f.Scale = Quotient(viewW, w);
     f.Width = viewW;
-    f.Height = Scaled(h, f.Scale);
+    f.Height = FittedSide(h, f.Scale);
     if (mode == FitView) {
         if (f.Height > viewH) {
             f.Scale = Quotient(viewH, h);
-            f.Width = Scaled(w, f.Scale);
-            f.Height = Scaled(h, f.Scale);
+            f.Width = FittedSide(w, f.Scale);
+            f.Height = FittedSide(h, f.Scale);
             f.OrgX = (f.Width - viewW) / 2;
         } else {
             f.OrgY = (viewH - f.Height) / 2;

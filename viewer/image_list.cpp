@@ -81,8 +81,11 @@ void ChangeDisplayMode(String*, int32_t index) {
     if (index < FitWidth || index > AsIs) return;
     const int32_t old = DisplayMode;
     DisplayMode = index;
-    if (!ImageShown) return;
-    if (old == AsIs) ReuseShownImage = true;
+    // After a failed show the new mode tries the entry again (a fit that
+    // could not be made may work in another mode); with nothing chosen yet
+    // only the mode changes.
+    if (!ImageShown && !ShowFailed) return;
+    if (ImageShown && old == AsIs) ReuseShownImage = true;
     ShowCurrentImage();
     if (ViewerGlue.FocusImageArea) ViewerGlue.FocusImageArea();
 }

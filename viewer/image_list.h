@@ -30,4 +30,6 @@ void ShowFirstImage();
 void ShowLastImage();
 // The mode combo box's change: index 0 Fit Width, 1 Fit View, 2 As Is. An
 // index outside 0..2 (the combo box reports -1 for no choice) is ignored.
+// The shown image is shown again in the new mode, and so is the current
+// entry after a show of it failed.
 void ChangeDisplayMode(String* item, int32_t index);

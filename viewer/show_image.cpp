@@ -14,6 +14,7 @@ ViewerHooks ViewerGlue;
 Surface ShownImage{};
 Surface SmoothedImage{};
 bool ImageShown = false;
+bool ShowFailed = false;
 bool RedrawPending = false;
 bool ReuseShownImage = false;
 float Zoom = 1.0f;
@@ -96,6 +97,7 @@ void ShowCurrentImage() {
 
     String* item = ImageIndex >= 0 && ImageIndex < ImageList.Count() ? ImageList.Item(ImageIndex) : nullptr;
     const char* path = item ? item->Text : "";
+    ShowFailed = item != nullptr || reuse;  // cleared once the image is shown
     if (!reuse) {
         if (!item) return;
         if (!LoadImageByContent(path, &loaded)) {
@@ -130,6 +132,7 @@ void ShowCurrentImage() {
 
     Zoom = fit.Scale;
     ImageShown = true;
+    ShowFailed = false;
     RedrawPending = true;
     UpFirstStep = DownFirstStep = true;
     UpPressPos = DownPressPos = 0;

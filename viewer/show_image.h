@@ -10,6 +10,7 @@
 extern Surface ShownImage;     // as displayed; its origin places it in the area
 extern Surface SmoothedImage;  // zoom-smoothed copy while zoom smoothing applies
 extern bool ImageShown;
+extern bool ShowFailed;        // the last show had an entry and could not show it
 extern bool RedrawPending;     // the image area must be repainted
 extern bool ReuseShownImage;   // the next show refits ShownImage instead of reading
 extern float Zoom;             // scale of ShownImage against the file's image

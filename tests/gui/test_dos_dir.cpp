@@ -302,15 +302,22 @@ TEST_F(DosDir, UnreadableDirectory) {
     }
 }
 
-TEST_F(DosDir, RefusesDirectoriesTooLongToShow) {
+// Any depth the host's calls take: entered step by step, shown whole by
+// getwd, listed, and its files found by their full names.
+TEST_F(DosDir, DeepDirectoriesAreEnteredAndShownWhole) {
     const std::string name(200, 'n');
     fs::create_directories(root_ + "/" + name + "/" + name + "/" + name);
-    ASSERT_EQ(dos::chdir(name.c_str()), 0);
-    ASSERT_EQ(dos::chdir(name.c_str()), 0);
-    std::string here = Wd();
-    EXPECT_NE(dos::chdir(name.c_str()), 0);  // its full name would pass 511 characters
+    std::ofstream(root_ + "/" + name + "/" + name + "/" + name + "/deep.jpg") << "x";
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(dos::chdir(name.c_str()), 0) << i;
+    const std::string here = "c:" + root_ + "/" + name + "/" + name + "/" + name;
+    ASSERT_GT(here.size(), 600u);
     EXPECT_EQ(Wd(), here);
-    EXPECT_LE(here.size(), 511u);
+    EXPECT_EQ(HostWd(), here.substr(2));
+    EXPECT_EQ(Search("*.jpg", 0x06), Found{"deep.jpg:0"});
+    EXPECT_EQ(dos::HostPath((here + "/deep.jpg").c_str()), here.substr(2) + "/deep.jpg");
+    EXPECT_EQ(dos::chdir(".."), 0);
+    EXPECT_EQ(dos::chdir(here.c_str()), 0);
+    EXPECT_EQ(Wd(), here);
 }
 
 TEST(DosPaths, SplitsPathsIntoParts) {
