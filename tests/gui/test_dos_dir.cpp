@@ -240,6 +240,53 @@ TEST_F(DosDir, DrivesKeepTheirOwnDirectories) {
     EXPECT_EQ(HostWd(), root_ + "/Sub");
 }
 
+// A directory that went away gives way to what is left of its path: its
+// nearest parent that can still be entered, else the drive's root; only a
+// drive whose root is missing (or not mapped) is refused.
+TEST_F(DosDir, EnterNearestFallsBackToWhatIsLeftOfThePath) {
+    struct Case {
+        const char* removed;  // under the tree, before the call (null: nothing)
+        bool fileInstead;     // a file of that name takes its place
+        const char* entered;  // under the tree
+    } cases[] = {
+        {nullptr, false, "/a/b/c"},  // still there: entered again
+        {"a/b/c", false, "/a/b"},
+        {"a/b", false, "/a"},        // gone with its parent
+        {"a/b", true, "/a"},         // the parent is a file now
+    };
+    const std::string tree = root_ + "/tree";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        fs::create_directories(tree + "/a/b/c");
+        ASSERT_EQ(dos::chdir((tree + "/a/b/c").c_str()), 0);
+        if (c.removed) fs::remove_all(tree + "/" + c.removed);
+        if (c.fileInstead) std::ofstream(tree + "/" + c.removed) << "x";
+        EXPECT_EQ(dos::EnterNearest(Wd().c_str()), 0);
+        EXPECT_EQ(Wd(), "c:" + tree + c.entered);
+        EXPECT_EQ(HostWd(), tree + c.entered);
+        ASSERT_EQ(dos::chdir(root_.c_str()), 0);
+        fs::remove_all(tree);
+    }
+
+    // On a mapped drive the root is the last resort; a drive without one
+    // (its directory gone) or an unmapped drive is refused.
+    fs::create_directories(tree + "/x/y");
+    ASSERT_EQ(dos::MapDrive(3, tree.c_str()), 1);
+    ASSERT_EQ(dos::chdir("d:/x/y"), 0);
+    fs::remove_all(tree + "/x");
+    EXPECT_EQ(dos::EnterNearest("d:/x/y"), 0);
+    EXPECT_EQ(Wd(), "d:/");
+    EXPECT_EQ(HostWd(), tree);
+    ASSERT_EQ(dos::chdir(("c:" + root_).c_str()), 0);
+    fs::remove_all(tree);
+    EXPECT_NE(dos::EnterNearest("d:/x/y"), 0);
+    EXPECT_NE(dos::EnterNearest("q:/"), 0);
+    EXPECT_EQ(dos::getdisk(), 3);  // the drive named was made current
+    fs::create_directories(tree);  // back again: entered
+    EXPECT_EQ(dos::EnterNearest("d:/x/y"), 0);
+    EXPECT_EQ(Wd(), "d:/");
+}
+
 TEST_F(DosDir, NamesResolveWithoutRegardToCase) {
     // Each file holds its own host name, so an open shows which one it reached.
     for (const char* f : {"Outer/Mid/File.TXT", "Outer/Mid/file.TXT", "Outer/Mid/Dup.jpg",

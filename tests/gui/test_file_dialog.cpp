@@ -353,6 +353,65 @@ TEST_F(FileDialogTest, AnInvalidDriveComplainsRetriesAndCancelLeavesNoDrive) {
     EXPECT_EQ(Message(), "Select a drive !");
 }
 
+// The directory shown removed from outside: choosing the drive again, or
+// the next opening, lists what is left of its path without a complaint.
+TEST_F(FileDialogTest, ADirectoryRemovedFromOutsideGivesWayToItsParent) {
+    ASSERT_TRUE(Open());
+    DoubleClickRow(S().DirsList, 0);  // "sub"
+    RunFrame();
+    DoubleClickRow(S().DirsList, 1);  // "deep"
+    RunFrame();
+    ASSERT_EQ(PathLine(), "d:/sub/deep");
+    fs::remove_all(root + "/sub/deep");
+    PickFromCombo(S().DriveCombo, 0);  // c:, then d: again
+    PickFromCombo(S().DriveCombo, 1);
+    EXPECT_EQ(MsgBoxCount, 0);
+    EXPECT_EQ(S().DriveCombo->Index, 1);
+    EXPECT_EQ(PathLine(), "d:/sub");
+    EXPECT_EQ(Wd(), "d:/sub");
+    EXPECT_EQ(Dirs(), (Names{".."}));
+    EXPECT_EQ(Files(), (Names{"inner.jpg"}));
+
+    ClickButton(S().CancelButton);
+    fs::remove_all(root + "/sub");
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(MsgBoxCount, 0);
+    EXPECT_EQ(PathLine(), "d:/");
+    EXPECT_TRUE(Dirs().empty());
+    EXPECT_EQ(Files(), (Names{"a.jpg", "b.png", "c.jpg"}));
+    S().NameBox->Content = "a.jpg";
+    RunFrame();
+    ClickButton(S().OkButton);
+    EXPECT_EQ(gotPath, "d:/a.jpg");
+}
+
+// A drive whose whole tree went away is refused; Retry lists its root once
+// the root is back, whichever directory of it was shown before.
+TEST_F(FileDialogTest, RetryWorksOnceTheDrivesDirectoryIsBack) {
+    fs::create_directories(root + "/gone/inside");
+    ASSERT_TRUE(Open());
+    PickFromCombo(S().DriveCombo, 2);
+    DoubleClickRow(S().DirsList, 0);  // "inside"
+    RunFrame();
+    ASSERT_EQ(PathLine(), "e:/inside");
+    fs::remove_all(root + "/gone");
+    PickFromCombo(S().DriveCombo, 1);
+    PickFromCombo(S().DriveCombo, 2);
+    ASSERT_EQ(MsgBoxCount, 1);
+    EXPECT_EQ(Message(), "Invalide drive !");
+    ClickButton(Top().Button1);  // still missing: the same complaint
+    RunFrame();
+    ASSERT_EQ(MsgBoxCount, 1);
+    EXPECT_EQ(Message(), "Invalide drive !");
+    fs::create_directories(root + "/gone");
+    ClickButton(Top().Button1);
+    RunFrame();
+    EXPECT_EQ(MsgBoxCount, 0);
+    EXPECT_EQ(S().DriveCombo->Index, 2);
+    EXPECT_EQ(PathLine(), "e:/");
+    EXPECT_TRUE(Dirs().empty());
+}
+
 TEST_F(FileDialogTest, InitialTypeIndexNeedsBothANameAndAMask) {
     const char* const twoMasks[2] = {"*.jpg", "*.png"};
     StrList shortMasks{2, twoMasks};
@@ -431,14 +490,18 @@ TEST_F(FileDialogTest, OneDialogAtATimeAndACallbackMayOpenTheNext) {
     EXPECT_TRUE(Open());
 }
 
+// Longer than the label's buffer and than 511 bytes: shown, listed and
+// joined whole.
 TEST_F(FileDialogTest, APathLongerThanTheLabelsBufferGrowsIt) {
     std::string rel;
-    while (rel.size() < 420) rel += "/" + std::string(40, 'd');
+    while (rel.size() < 620) rel += "/" + std::string(40, 'd');
     fs::create_directories(root + rel);
     ASSERT_EQ(dos::chdir(("d:" + rel).c_str()), 0);
     ASSERT_TRUE(Open());
     EXPECT_EQ(PathLine(), "d:" + rel);
     EXPECT_GT(S().PathLabel->Caption.Size, String::DefaultCapacity);
+    EXPECT_EQ(Dirs(), (Names{".."}));
+    EXPECT_EQ(MsgBoxCount, 0);
     S().NameBox->Content = "f.jpg";
     RunFrame();
     ClickButton(S().OkButton);

@@ -69,7 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{"AsIs800x600", AsIs, 800, 600, 629, 427, 1.0f, 800, 600, 85, -86, 100},
                     FitCase{"AsIsSmall", AsIs, 300, 200, 629, 427, 1.0f, 300, 200, -164, 113, 100},
                     // 0.7 as a float is below 0.7: the percentage is 69.
-                    FitCase{"Percent69", FitWidth, 1000, 10, 700, 427, 0.7f, 700, 6, 0, 0, 69}),
+                    FitCase{"Percent69", FitWidth, 1000, 10, 700, 427, 0.7f, 700, 6, 0, 0, 69},
+                    // A side that would scale to less than 2 pixels (the
+                    // smallest surface) keeps 2.
+                    FitCase{"WidthLongStrip", FitWidth, 20000, 2, 629, 427, 629.0f / 20000, 629, 2, 0, 0, 3},
+                    FitCase{"ViewLongStrip", FitView, 20000, 2, 629, 427, 629.0f / 20000, 629, 2, 0, 212, 3},
+                    FitCase{"ViewTallStrip", FitView, 2, 20000, 629, 427, 427.0f / 20000, 2, 427, -313, 0, 2},
+                    FitCase{"WidthShortRows", FitWidth, 1000, 3, 629, 427, 0.629f, 629, 2, 0, 0, 62}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FitPan, AsIsPansOnlyWhereTheImageIsLarger) {
@@ -319,6 +325,50 @@ TEST_F(ShowImage, ModeChangesAndReuse) {
     ASSERT_EQ(Glue.Messages.size(), 1u);
     EXPECT_EQ(Glue.Messages[0], "Error!|Error loading image File one.bmp\n");
     EXPECT_EQ(Glue.Title, "ZOLT Viewer 0.4");
+
+    // After the failed show the next mode change tries the entry again.
+    SaveBmp24("one.bmp", 800, 600);
+    ChangeDisplayMode(nullptr, AsIs);
+    ASSERT_TRUE(ImageShown);
+    EXPECT_EQ(ShownImage.Width, 800);
+    EXPECT_EQ(Glue.Title, "ZOLT Viewer 0.4<one.bmp>800x600 100%");
+    EXPECT_EQ(Glue.Messages.size(), 1u);
+}
+
+// Long, thin images in every mode, stepped through as F6 steps. The one fit
+// that cannot be made (2 x 20000 fitted to the width is 629 x 6290000
+// pixels) is reported, and the next mode shows the image again.
+TEST_F(ShowImage, ThinImagesInEveryMode) {
+    SaveBmp24("wide.bmp", 20000, 2);
+    SaveBmp24("tall.bmp", 2, 20000);
+    ImageList.Add("wide.bmp");
+    ImageList.Add("tall.bmp");
+    struct Step {
+        void (*action)();
+        int32_t width, height, orgX, orgY;  // width 0: nothing shown
+        const char* title;
+    };
+    const Step steps[] = {
+        {[] { ShowCurrentImage(); }, 629, 2, 0, 0, "ZOLT Viewer 0.4<wide.bmp>Img 1/2 - 20000x2 3%"},
+        {[] { ChangeDisplayMode(nullptr, FitView); }, 629, 2, 0, 212, "ZOLT Viewer 0.4<wide.bmp>Img 1/2 - 20000x2 3%"},
+        {[] { ChangeDisplayMode(nullptr, AsIs); }, 20000, 2, 9685, 212, "ZOLT Viewer 0.4<wide.bmp>Img 1/2 - 20000x2 100%"},
+        {[] { ShowNextImage(); }, 2, 20000, -313, -9786, "ZOLT Viewer 0.4<tall.bmp>Img 2/2 - 2x20000 100%"},
+        {[] { ChangeDisplayMode(nullptr, FitWidth); }, 0, 0, 0, 0, "ZOLT Viewer 0.4"},
+        {[] { ChangeDisplayMode(nullptr, FitView); }, 2, 427, -313, 0, "ZOLT Viewer 0.4<tall.bmp>Img 2/2 - 2x20000 2%"},
+    };
+    DisplayMode = FitWidth;
+    for (const Step& step : steps) {
+        step.action();
+        SCOPED_TRACE(step.title);
+        EXPECT_EQ(Glue.Title, step.title);
+        ASSERT_EQ(ImageShown, step.width != 0);
+        if (!ImageShown) continue;
+        EXPECT_EQ(ShownImage.Width, step.width);
+        EXPECT_EQ(ShownImage.Height, step.height);
+        EXPECT_EQ(ShownImage.OrgX, step.orgX);
+        EXPECT_EQ(ShownImage.OrgY, step.orgY);
+    }
+    EXPECT_EQ(Glue.Messages, std::vector<std::string>{"Error!|No memory"});
 }
 
 // Down-size smoothing: the shown image is the full-size image after the
