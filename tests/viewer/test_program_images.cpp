@@ -512,6 +512,113 @@ TEST_F(ViewerImages, OpensEveryFormatThroughTheDialogAndShowsItAsTheFitAsks) {
     }
 }
 
+// Long, thin images in every display mode, stepped by F6. 2 x 20000 fitted
+// to the width would be 629 x 6290000 pixels: "No memory"; once the box is
+// closed, F6 tries the image again in the next mode and shows it.
+TEST_F(ViewerImages, ThinImagesInEveryModeAndF6AfterAFailedShow) {
+    WriteBmp24(Path("strip1.bmp"), 20000, 2);
+    WriteBmp24(Path("strip2.bmp"), 2, 20000);
+    Write("REDIDAVA.CFG", "[ImageDisplayMode]\n0\n");
+
+    Script s;
+    s.Line("press F3");
+    ChooseFile(s, 0, fh_);
+    s.Capture("wide_fitwidth");
+    s.Line("press F6").Capture("wide_fitview");
+    s.Line("press F6").Capture("wide_asis");
+    s.Line("press F6").Line("press F3");  // Fit Width again
+    ChooseFile(s, 1, fh_);
+    s.Capture("tall_fitwidth");
+    s.Line("press Enter").Line("wait 60 ms");
+    s.Line("press F6").Capture("tall_fitview");
+    s.Line("press F6").Capture("tall_asis");
+    const ProgramRun r = Run(s.Line("down LAlt").Line("down X").Line("exit 0").Text);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+
+    struct Shown {
+        const char* shot;
+        const char* file;
+        int mode;
+        const char* title;
+    };
+    for (const Shown& c : {Shown{"wide_fitwidth", "strip1.bmp", FitWidth, "20000x2 3%"},
+                           Shown{"wide_fitview", "strip1.bmp", FitView, "20000x2 3%"},
+                           Shown{"wide_asis", "strip1.bmp", AsIs, "20000x2 100%"},
+                           Shown{"tall_fitview", "strip2.bmp", FitView, "2x20000 2%"},
+                           Shown{"tall_asis", "strip2.bmp", AsIs, "2x20000 100%"}}) {
+        SCOPED_TRACE(c.shot);
+        const Picture p = Shot(c.shot);
+        ExpectTitle(p, std::string("ZOLT Viewer 0.4<") + c.file + ">" + c.title);
+        ExpectArea(p, c.file, c.mode, 0, 0);
+    }
+    // A strip two rows high across the view; two columns high up the view.
+    EXPECT_EQ(ExpectedArea(File("strip1.bmp"), FitView, 0, 0).Fit.Height, 2);
+    EXPECT_EQ(ExpectedArea(File("strip2.bmp"), FitView, 0, 0).Fit.Width, 2);
+    const Picture failed = Shot("tall_fitwidth");
+    ExpectTitle(failed, "ZOLT Viewer 0.4", 0xA534);
+    EXPECT_TRUE(ShowsText(failed, Path("hello.chr"), "No memory", 0x0000, 0, 0, W - 1, H - 1));
+}
+
+// File names holding control characters: each row of the dialog's list
+// shows its own name (a line feed drawn as '?'), a click on a row opens
+// that row's file, and the title stays on its line while the file opens
+// by its real name. A directory more than 600 bytes deep is walked into
+// through the dialog, listed, and its image opened.
+TEST_F(ViewerImages, NamesWithLineFeedsAndADeepDirectory) {
+    WriteBmp24(Path("a.bmp"), 300, 200);
+    WriteBmp24(Path("b\nc.bmp"), 320, 240);
+    WriteBmp24(Path("d.bmp"), 400, 300);
+    const std::string deep = std::string(200, 'e') + "/" + std::string(200, 'f') + "/" + std::string(200, 'g');
+    fs::create_directories(root_ / deep);
+    WriteBmp24(Path(deep + "/deep.bmp"), 200, 100);
+    ASSERT_GT(File(deep + "/deep.bmp").size(), 600u);
+
+    // Rows and the directory list's rows on the screen, y upward.
+    const int fileX = kDialogX + 100, dirX = kDialogX + 300;
+    auto dirRowY = [&](int index) { return kDialogY + 220 - 3 - index * (fh_ + 1) - (fh_ + 1) / 2; };
+    Script s;
+    s.Line("press F3").Capture("dialog");
+    s.Click(fileX, FileRowY(2, fh_)).Click(kDialogX + 325, OpenButtonY(fh_));
+    s.Line("wait 100 ms").Park().Capture("third");
+    s.Line("press F3");
+    ChooseFile(s, 1, fh_);
+    s.Capture("linefeed");
+    // The dialog lists "..", "eee...", "gfx", "shots"; then each level
+    // "..", and the next.
+    s.Line("press F3").Line("wait 100 ms");
+    for (int level = 0; level < 3; ++level)
+        s.Click(dirX, dirRowY(1)).Click(dirX, dirRowY(1)).Line("wait 60 ms");
+    // The dialog has moved the current directory: captures by full path.
+    s.Line("wait 60 ms").Line("capture " + Path("shots/deepdialog.bmp"));
+    ChooseFile(s, 0, fh_);
+    s.Line("wait 60 ms").Line("capture " + Path("shots/deep.bmp"));
+    const ProgramRun r = Run(s.Line("down LAlt").Line("down X").Line("exit 0").Text);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+
+    const std::string font = Path("hello.chr");
+    const Picture d = Shot("dialog");
+    const char* rows[] = {"a.bmp", "b?c.bmp", "d.bmp"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rows[i]);
+        const int top = H - 1 - (FileRowY(i, fh_) + (fh_ + 1) / 2 + 1);
+        const int bottom = H - 1 - (FileRowY(i, fh_) - (fh_ + 1) / 2 - 1);
+        const uint16_t ink = i == 0 ? 0xFFFF : 0x0000;  // row 0 is selected
+        EXPECT_TRUE(ShowsText(d, font, rows[i], ink, kDialogX + 10, top, kDialogX + 200, bottom));
+    }
+    ExpectTitle(Shot("third"), "ZOLT Viewer 0.4<d.bmp>400x300 " +
+                                   std::to_string(ZoomPercent(ExpectedArea(File("d.bmp"), FitView, 0, 0).Fit.Scale)) + "%");
+    const Picture lf = Shot("linefeed");
+    const ImageFit fit = ExpectedArea(File("b\nc.bmp"), FitView, 0, 0).Fit;
+    ExpectTitle(lf, "ZOLT Viewer 0.4<b?c.bmp>320x240 " + std::to_string(ZoomPercent(fit.Scale)) + "%");
+    ExpectArea(lf, "b\nc.bmp", FitView, 0, 0);
+
+    EXPECT_TRUE(ShowsText(Shot("deepdialog"), font, "deep.bmp", 0xFFFF, kDialogX + 10, 0, kDialogX + 200, H - 1));
+    const Picture p = Shot("deep");
+    const ImageFit deepFit = ExpectedArea(File(deep + "/deep.bmp"), FitView, 0, 0).Fit;
+    ExpectTitle(p, "ZOLT Viewer 0.4<deep.bmp>200x100 " + std::to_string(ZoomPercent(deepFit.Scale)) + "%");
+    ExpectArea(p, deep + "/deep.bmp", FitView, 0, 0);
+}
+
 // Multi mode from the configuration (Alt then opens one image), the
 // configured filter in the type box, and a typed name that is a FIFO: the
 // loader never opens it, reports it and the viewer goes on.

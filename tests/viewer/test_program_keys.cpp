@@ -6,6 +6,9 @@
 
 #include "gui/combo_box.h"
 #include "gui/desktop.h"
+#include "gui/file_dialog.h"
+#include "gui/label.h"
+#include "gui/list_box.h"
 #include "gui/message_box.h"
 #include "gui/window.h"
 #include "gui/dos_dir.h"
@@ -86,6 +89,37 @@ TEST_F(ProgramKeys, MainWindowKeysActOnlyWhileItIsActiveAndNeverFromAStaleCopy) 
     bool ended = false;
     for (int i = 0; i < 3 && !ended; ++i) ended = !Frame();
     EXPECT_TRUE(ended);
+}
+
+// The Open dialog's directory removed from outside while the dialog shows
+// it: the next F3 lists its parent, without a complaint.
+TEST_F(ProgramKeys, F3AfterTheDialogsDirectoryWentAwayListsItsParent) {
+    fs::create_directories(root_ / "sub" / "inner");
+    Tap("F3");
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(Frame());
+    ASSERT_NE(FileDialogState.DialogWindow, nullptr);
+    ListBox* dirs = FileDialogState.DirsList;
+    int32_t sub = -1;
+    for (int32_t i = 0; i < dirs->Items->Count(); ++i)
+        if (std::string(dirs->Items->Item(i)->Text) == "sub") sub = i;
+    ASSERT_GE(sub, 0);
+    dirs->Selected = sub;
+    dirs->Action();  // entered, as a double click does
+    ASSERT_EQ(std::string(FileDialogState.PathLabel->Caption.Text), "c:" + (root_ / "sub").string());
+
+    fs::remove_all(root_ / "sub");
+    Tap("Esc");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame());
+    ASSERT_EQ(FileDialogState.DialogWindow, nullptr);
+    ASSERT_TRUE(MainWindow->IsActive);
+    Tap("F3");
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(Frame());
+    ASSERT_NE(FileDialogState.DialogWindow, nullptr);
+    EXPECT_EQ(MsgBoxCount, 0);
+    EXPECT_EQ(std::string(FileDialogState.PathLabel->Caption.Text), "c:" + root_.string());
+    EXPECT_GT(FileDialogState.DirsList->Items->Count(), 0);  // "..", "gfx"
+    Tap("Esc");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame());
 }
 
 }  // namespace
