@@ -5,11 +5,11 @@
 
 #include "graphics/font.h"
 #include "graphics/text.h"
-#include "gui/one_line_text.h"
 #include "gui/child.h"
 #include "gui/current_surface_guard.h"
 #include "gui/desktop.h"
 #include "gui/menu.h"
+#include "gui/one_line_text.h"
 #include "gui/popup.h"
 #include "input/keyboard.h"
 

@@ -11,8 +11,8 @@ struct PanRange {
 
 struct ImageFit {
     float Scale;      // single precision, 1.0 in As Is
-    int32_t Width;    // size of the shown image (the image's own in As Is)
-    int32_t Height;
+    int32_t Width;    // size of the shown image (the image's own in As Is);
+    int32_t Height;   // in the fit modes never below 2, the smallest surface
     int32_t OrgX;     // origin given to the shown image
     int32_t OrgY;
     PanRange Pan;     // As Is only; all 0 in the fit modes
