@@ -85,7 +85,7 @@ void Bmps(const Palette& pal) {
 }
 
 // A font with glyphs for 'A' (8 wide), 'B' (40 wide) and a space.
-std::vector<unsigned char> Font() {
+std::vector<unsigned char> FontFile() {
     std::vector<unsigned char> b(2176, 0);
     std::memcpy(b.data(), "FCHR", 4);
     b[4] = 12;
@@ -107,7 +107,7 @@ std::vector<unsigned char> Font() {
     return b;
 }
 
-std::vector<unsigned char> KbMap() {
+std::vector<unsigned char> KbMapFile() {
     KbMapSetSpec plain{0x0003, 0, 1, {{0x10, 'a'}, {0x11, 'z'}, {0x12, 'e'}}};
     KbMapSetSpec shifted{0x0003, 0, 0, {{0x10, 'A'}, {0x11, 'Z'}}};
     KbMapDeadKeySpec circ{0, 0, 1, 0x1A, '^', {KbMapSetSpec{0, 0, 1, {{0x12, 0xEA}}}}};
@@ -149,9 +149,9 @@ int main(int argc, char** argv) {
     dir = root + "/bmp";
     Bmps(pal);
     dir = root + "/font";
-    Put("three", Font());
+    Put("three", FontFile());
     dir = root + "/kbmap";
-    Put("circ", KbMap());
+    Put("circ", KbMapFile());
     dir = root + "/config";
     Put("all", Text("[VideoMode]\n800,600\n[MousePosition]\n0.25,0.75\n[KeyBWaitPageUP]\n1,0.5\n"
                     "[KeyBWaitPageDOWN]\n1,0.3\n[KeyBWaitStartScroll]\n0.2\n[SmoothDownSize]\n1,0.6,0.2\n"
