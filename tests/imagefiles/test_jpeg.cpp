@@ -338,7 +338,8 @@ TEST(JpegHostile, FramesBeyondTheirScanDataAreRefusedWithoutTheirMemory) {
 }
 
 // A photograph cut to a quarter of its bytes still loads at its full size,
-// what is missing grey; the data from the first scan on is what counts.
+// what is missing grey, without a word on the terminal; the data from the
+// first scan on is what counts.
 TEST(JpegHostile, PhotographCutToAQuarterStillLoads) {
     auto noisy = [](int x, int y, int c) {
         uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
@@ -351,7 +352,10 @@ TEST(JpegHostile, PhotographCutToAQuarterStillLoads) {
         const Bytes photo = EncodeJpeg(640, 480, 3, JCS_RGB, 90, noisy, progressive);
         const Bytes cut(photo.begin(), photo.begin() + static_cast<long>(photo.size() / 4));
         Surface s{};
-        ASSERT_EQ(LoadJpegMem(&s, cut.data(), static_cast<int>(cut.size())), 1);
+        testing::internal::CaptureStderr();  // the library's warning is not printed
+        const int loaded = LoadJpegMem(&s, cut.data(), static_cast<int>(cut.size()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_EQ(loaded, 1);
         EXPECT_EQ(s.Width, 640);
         EXPECT_EQ(s.Height, 480);
         if (!progressive) {
