@@ -79,7 +79,8 @@ int LoadGif(Surface* S, const uint8_t* data, size_t size, Palette* P, bool fromM
     if (width > 0 && height > 0 && static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > codeLimit)
         return 0;
     const uint64_t held = (fromMemory ? 0 : size) + r.Remaining() + 1;
-    if (width > 0 && height > 0 && !WithinImageBudget(held + uint64_t(width) * uint64_t(height))) return 0;
+    const uint64_t pixels = width > 0 && height > 0 ? static_cast<uint64_t>(width) * static_cast<uint64_t>(height) : 0;
+    if (!WithinImageBudget(held + pixels)) return 0;
     if (!CreateSurface(S, width, height, 8)) return 0;
     auto* codes = static_cast<uint8_t*>(std::malloc(r.Remaining() + 1));
     if (!codes) {

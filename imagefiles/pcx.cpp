@@ -54,7 +54,8 @@ int LoadPcx(Surface* S, const uint8_t* data, size_t size, Palette* P, size_t hel
     // than its data can code is refused before anything is allocated for it.
     if (static_cast<int64_t>(width) * height > kMaxPixelsPerByte * static_cast<int64_t>(size - kHeaderSize))
         return 0;
-    if (width > 0 && height > 0 && !WithinImageBudget(held + uint64_t(width) * uint64_t(height))) return 0;
+    const uint64_t pixels = width > 0 && height > 0 ? static_cast<uint64_t>(width) * static_cast<uint64_t>(height) : 0;
+    if (!WithinImageBudget(held + pixels)) return 0;
     if (!CreateSurface(S, width, height, 8)) return 0;
     if (h.Encoding != 1) {
         DestroySurface(S);

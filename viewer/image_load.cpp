@@ -24,8 +24,9 @@ bool LoadOpenImage(std::FILE* f, Surface* out) {
         Surface image8{};
         if (!read(&image8, f, &ImagePalette)) continue;
         // The 16-bit copy lives beside the 8-bit image until it is made.
-        const uint64_t pixels = uint64_t(image8.Width) * uint64_t(image8.Height);
-        const bool made = WithinImageBudget(pixels * 3) && CreateSurface(out, image8.Width, image8.Height, 16) != 0;
+        const uint64_t pixels = static_cast<uint64_t>(image8.Width) * static_cast<uint64_t>(image8.Height);
+        const bool made =
+            WithinImageBudget(pixels * 3) && CreateSurface(out, image8.Width, image8.Height, 16) != 0;
         if (made) ConvertSurface8To16Pal(out, &image8, &ImagePalette);
         DestroySurface(&image8);
         return made;

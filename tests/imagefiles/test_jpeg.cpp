@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -257,18 +258,20 @@ Bytes HostileJpeg(bool progressive, int components, uint8_t sof, uint16_t width,
     const size_t scan = FindMarker(small, 0xDA);
     EXPECT_LT(scan, small.size());
     const size_t scanHeaderEnd = scan + 2 + (size_t{small[scan + 2]} << 8 | small[scan + 3]);
-    Bytes out(small.begin(), small.begin() + 2);
-    for (int i = 0; i < comments; ++i) {
-        out.insert(out.end(), {0xFF, 0xFE, 0xFF, 0xFF});
-        out.insert(out.end(), 65533, 0);
-    }
-    const size_t shift = out.size() - 2;
-    out.insert(out.end(), small.begin() + 2, small.begin() + static_cast<long>(scanHeaderEnd));
+    Bytes comment(4 + 65533, 0);
+    comment[0] = 0xFF, comment[1] = 0xFE, comment[2] = 0xFF, comment[3] = 0xFF;
+    const size_t shift = comment.size() * static_cast<size_t>(comments);
+    Bytes out(scanHeaderEnd + shift + tail.size());
+    std::copy(small.begin(), small.begin() + 2, out.begin());
+    for (int i = 0; i < comments; ++i)
+        std::copy(comment.begin(), comment.end(), out.begin() + 2 + static_cast<long>(comment.size()) * i);
+    std::copy(small.begin() + 2, small.begin() + static_cast<long>(scanHeaderEnd),
+              out.begin() + 2 + static_cast<long>(shift));
+    std::copy(tail.begin(), tail.end(), out.begin() + static_cast<long>(scanHeaderEnd + shift));
     out[shift + frame + 5] = static_cast<uint8_t>(height >> 8);
     out[shift + frame + 6] = static_cast<uint8_t>(height);
     out[shift + frame + 7] = static_cast<uint8_t>(width >> 8);
     out[shift + frame + 8] = static_cast<uint8_t>(width);
-    out.insert(out.end(), tail.begin(), tail.end());
     return out;
 }
 
