@@ -1,8 +1,10 @@
-// Entries of the image list that are not regular files, whether they were
-// there when the list was built or were swapped in after it: each show
-// gives the error box at once and the viewer goes on with the next entry.
+// Entries of the image list that cannot be read: files that are not
+// regular, whether they were there when the list was built or were swapped
+// in after it, and an image beyond the memory budget. Each show gives the
+// error box at once and the viewer goes on with the next entry.
 #include "viewer_fixture.h"
 
+#include "graphics/image_budget.h"
 #include "imagefiles/imagefiles.h"
 
 #include <sys/stat.h>
@@ -55,6 +57,21 @@ TEST_F(ImageListEntries, FifoDirectoryAndSwappedInFifoGiveTheErrorBox) {
     }
     EXPECT_EQ(Glue.Messages.size(), 3u);
     alarm(0);
+}
+
+// An image whose decode would pass the memory budget is refused by its
+// reader and reported as one that cannot be loaded.
+TEST_F(ImageListEntries, AnImageBeyondTheBudgetGivesTheErrorBox) {
+    SaveImage("a.bmp");
+    ImageList.Add("a.bmp");
+    SetImageMemoryBudget(40 * 30);  // below the 16-bit surface
+    ShowFirstImage();
+    SetImageMemoryBudget(0);
+    EXPECT_FALSE(ImageShown);
+    ASSERT_EQ(Glue.Messages.size(), 1u);
+    EXPECT_EQ(Glue.Messages[0], "Error!|Error loading image File a.bmp\n");
+    ShowFirstImage();
+    EXPECT_TRUE(ImageShown);
 }
 
 }  // namespace
