@@ -1,10 +1,13 @@
 // Writes a small starting corpus for each fuzz target into DIR/pcx, DIR/gif,
-// DIR/jpeg and DIR/png (the folders must exist).
+// DIR/jpeg, DIR/png, DIR/bmp, DIR/font, DIR/kbmap and DIR/config (the
+// folders must exist).
 #include "graphics/graphics.h"
 #include "imagefiles/imagefiles.h"
 #include "tests/imagefiles/image_fixtures.h"
+#include "tools/kbmap_writer.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,53 @@ void Png(const std::string& name, int type, int depth, bool interlace, bool trns
     if (!WritePngFile(dir + "/" + name, p)) std::exit(1);
 }
 
+void Bmps(const Palette& pal) {
+    for (auto [w, h] : {std::pair{2, 2}, std::pair{3, 5}, std::pair{13, 4}}) {
+        Surface s = Image(w, h, 16);
+        std::vector<unsigned char> b(static_cast<size_t>(GetBmp24MemSize(&s)));
+        SaveBmp24Mem(&s, b.data());
+        Put("bgr" + std::to_string(w), b);
+        DestroySurface(&s);
+        s = Image(w, h, 8);
+        b.assign(static_cast<size_t>(GetBmp8MemSize(&s)), 0);
+        SaveBmp8Mem(&s, b.data(), &pal);
+        Put("pal" + std::to_string(w), b);
+        DestroySurface(&s);
+    }
+}
+
+// A font with glyphs for 'A' (8 wide), 'B' (40 wide) and a space.
+std::vector<unsigned char> FontFile() {
+    std::vector<unsigned char> b(2176, 0);
+    std::memcpy(b.data(), "FCHR", 4);
+    b[4] = 12;
+    b[5] = 2;
+    b[6] = 1;
+    const struct { int c, advance, rows, width; } glyphs[] = {{'A', 9, 10, 8}, {'B', 41, 3, 40}, {' ', 4, 0, 0}};
+    uint32_t data = 0;
+    for (const auto& g : glyphs) {
+        unsigned char* e = b.data() + 128 + 8 * g.c;
+        PutLe32(e, data);
+        e[4] = static_cast<unsigned char>(g.advance);
+        e[6] = static_cast<unsigned char>(g.rows);
+        e[7] = static_cast<unsigned char>(g.width);
+        data += static_cast<uint32_t>(g.rows * (g.width > 32 ? 8 : 4));
+    }
+    PutLe32(b.data() + 8, data);
+    PutLe32(b.data() + 12, 2176);
+    for (uint32_t i = 0; i < data; ++i) b.push_back(static_cast<unsigned char>(i * 37 + 1));
+    return b;
+}
+
+std::vector<unsigned char> KbMapFile() {
+    KbMapSetSpec plain{0x0003, 0, 1, {{0x10, 'a'}, {0x11, 'z'}, {0x12, 'e'}}};
+    KbMapSetSpec shifted{0x0003, 0, 0, {{0x10, 'A'}, {0x11, 'Z'}}};
+    KbMapDeadKeySpec circ{0, 0, 1, 0x1A, '^', {KbMapSetSpec{0, 0, 1, {{0x12, 0xEA}}}}};
+    return BuildKbMap({plain, shifted}, {circ});
+}
+
+std::vector<unsigned char> Text(const char* t) { return std::vector<unsigned char>(t, t + std::strlen(t)); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,5 +146,17 @@ int main(int argc, char** argv) {
     Png("rgb", PNG_COLOR_TYPE_RGB, 8, true, false);
     Png("rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false);
     Png("pal", PNG_COLOR_TYPE_PALETTE, 4, false, true);
+    dir = root + "/bmp";
+    Bmps(pal);
+    dir = root + "/font";
+    Put("three", FontFile());
+    dir = root + "/kbmap";
+    Put("circ", KbMapFile());
+    dir = root + "/config";
+    Put("all", Text("[VideoMode]\n800,600\n[MousePosition]\n0.25,0.75\n[KeyBWaitPageUP]\n1,0.5\n"
+                    "[KeyBWaitPageDOWN]\n1,0.3\n[KeyBWaitStartScroll]\n0.2\n[SmoothDownSize]\n1,0.6,0.2\n"
+                    "[SmoothZoom]\n1,1.8,4 ; zoom\n[MsWheelScrollDir]\n-1\n[DefaultTypeOpen]\n3\n"
+                    "[EnableDefaultMultiLoad]\n1\n[ImageDisplayMode]\n2\n[CheckWinNT]\n0\n"));
+    Put("short", Text("[SmoothZoom]\n0,0.5\n\n[VideoMode]\n1,1\n"));
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "graphics/byte_order.h"
 #include "graphics/checked_size.h"
 #include "graphics/font.h"
+#include "graphics/regular_file.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,7 +107,7 @@ int LoadFont(Font* font, const void* data, uint32_t length) {
 }
 
 int LoadFontFile(Font* font, const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = OpenRegularFile(path);
     if (!f) return 0;
     uint8_t header[kFontHeaderSize];
     FontHeader h{};

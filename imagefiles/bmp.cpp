@@ -1,6 +1,7 @@
 #include "imagefiles/bmp.h"
 
 #include "graphics/checked_size.h"
+#include "graphics/image_budget.h"
 #include "graphics/pixel.h"
 #include "imagefiles/bytes.h"
 #include "imagefiles/whole_file.h"
@@ -134,6 +135,9 @@ int Load(Surface* s, In& in, uint64_t length, int fileBpp, Palette* p) {
     if (!ParseHeader(h, fileBpp, &l) || !DataPresent(l, length)) return 0;
     uint8_t table[kTableBytes];
     if (fileBpp == 8 && !in.Read(table, sizeof table)) return 0;
+    const uint64_t rowBuffer = fileBpp == 24 ? static_cast<uint64_t>(l.rowBytes) : 0;
+    if (!WithinImageBudget(static_cast<uint64_t>(l.surfaceRow) * static_cast<uint64_t>(l.height) + rowBuffer))
+        return 0;
     if (!CreateSurface(s, l.width, l.height, SurfaceBpp(fileBpp))) return 0;
     if (!ReadRows(in, l, s)) {
         DestroySurface(s);
@@ -147,14 +151,15 @@ int Load(Surface* s, In& in, uint64_t length, int fileBpp, Palette* p) {
     return 1;
 }
 
+int LoadStream(Surface* s, FILE* f, int fileBpp, Palette* p) {
+    if (!s || !f || (fileBpp == 8 && !p)) return 0;
+    FileIn in{f};
+    return Load(s, in, FileLength(f), fileBpp, p);
+}
+
 int LoadFile(Surface* s, const char* name, int fileBpp, Palette* p) {
     if (!s || !name || (fileBpp == 8 && !p)) return 0;
-    FILE* f = std::fopen(name, "rb");
-    if (!f) return 0;
-    FileIn in{f};
-    const int ok = Load(s, in, FileLength(f), fileBpp, p);
-    std::fclose(f);
-    return ok;
+    return ReadNamedFile(name, [&](FILE* f) { return LoadStream(s, f, fileBpp, p); });
 }
 
 int LoadMem(Surface* s, const unsigned char* buffer, unsigned length, int fileBpp, Palette* p) {
@@ -276,6 +281,7 @@ int LoadBmp8File(Surface* s, const char* name, Palette* p) { return LoadFile(s, 
 int LoadBmp8Mem(Surface* s, const unsigned char* buffer, Palette* p, unsigned length) {
     return LoadMem(s, buffer, length, 8, p);
 }
+int LoadBmp8Stream(Surface* s, FILE* f, Palette* p) { return LoadStream(s, f, 8, p); }
 int SaveBmp8File(const Surface* s, const char* name, const Palette* p) {
     return SaveFile(s, name, 8, p);
 }
@@ -288,6 +294,7 @@ int LoadBmp24File(Surface* s, const char* name) { return LoadFile(s, name, 24, n
 int LoadBmp24Mem(Surface* s, const unsigned char* buffer, unsigned length) {
     return LoadMem(s, buffer, length, 24, nullptr);
 }
+int LoadBmp24Stream(Surface* s, FILE* f) { return LoadStream(s, f, 24, nullptr); }
 int SaveBmp24File(const Surface* s, const char* name) { return SaveFile(s, name, 24, nullptr); }
 int SaveBmp24Mem(const Surface* s, unsigned char* out) { return SaveMem(s, out, 24, nullptr); }
 int GetBmp24MemSize(const Surface* s) { return MemSize(s, 24); }

@@ -1,5 +1,6 @@
 #include "imagefiles/gif.h"
 
+#include "graphics/image_budget.h"
 #include "imagefiles/bytes.h"
 #include "imagefiles/rgb_triples.h"
 #include "imagefiles/whole_file.h"
@@ -48,7 +49,8 @@ size_t JoinSubBlocks(ByteReader& r, uint8_t* out) {
     }
 }
 
-// The shared reader of files and buffers.
+// The shared reader of files and buffers; a file's bytes are a block of the
+// reader's own and count towards the image's memory.
 int LoadGif(Surface* S, const uint8_t* data, size_t size, Palette* P, bool fromMemory) {
     if (!S) return 0;
     DetachSurface(S);
@@ -76,6 +78,9 @@ int LoadGif(Surface* S, const uint8_t* data, size_t size, Palette* P, bool fromM
     const uint64_t codeLimit = kMaxString * (static_cast<uint64_t>(r.Remaining()) * 8 / 9 + 1);
     if (width > 0 && height > 0 && static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > codeLimit)
         return 0;
+    const uint64_t held = (fromMemory ? 0 : size) + r.Remaining() + 1;
+    const uint64_t pixels = width > 0 && height > 0 ? static_cast<uint64_t>(width) * static_cast<uint64_t>(height) : 0;
+    if (!WithinImageBudget(held + pixels)) return 0;
     if (!CreateSurface(S, width, height, 8)) return 0;
     auto* codes = static_cast<uint8_t*>(std::malloc(r.Remaining() + 1));
     if (!codes) {
@@ -94,14 +99,19 @@ bool GifHead(const uint8_t* head, size_t n) { return n >= 4 && std::memcmp(head,
 
 }  // namespace
 
-int LoadGifFile(Surface* S, const char* name, Palette* P) {
+int LoadGifStream(Surface* S, FILE* f, Palette* P) {
     if (S) DetachSurface(S);
     uint8_t* data = nullptr;
     size_t size = 0;
-    if (!ReadWholeFile(name, &data, &size, GifHead)) return 0;
+    if (!ReadWholeStream(f, &data, &size, GifHead)) return 0;
     const int result = LoadGif(S, data, size, P, false);
     std::free(data);
     return result;
+}
+
+int LoadGifFile(Surface* S, const char* name, Palette* P) {
+    if (S) DetachSurface(S);
+    return ReadNamedFile(name, [&](FILE* f) { return LoadGifStream(S, f, P); });
 }
 
 int LoadGifMem(Surface* S, const unsigned char* buffer, Palette* P, unsigned length) {

@@ -1,5 +1,6 @@
 #include "imagefiles/jpeg.h"
 
+#include "graphics/image_budget.h"
 #include "imagefiles/rgb565_rows.h"
 #include "imagefiles/whole_file.h"
 
@@ -16,22 +17,69 @@ uint16_t* SurfaceRow(const Surface* S, JDIMENSION k) {
     return reinterpret_cast<uint16_t*>(S->Pixels + static_cast<size_t>(k) * S->Pitch);
 }
 
-// Huffman-coded data needs at least one bit per 8 x 8 block and component,
-// so no real image has more than 512 pixels per byte of data; the limit
-// leaves room for arithmetic coding. A header that claims far more is a lie
-// that would make the library and the surface allocate for nothing.
-constexpr uint64_t kMaxPixelsPerByte = 4096;
+// Every block of a scan takes at least one bit of Huffman code (its DC
+// difference), so the first scan's components can have no more blocks than
+// eight per byte of the data from that scan on; arithmetic coding gets a
+// wider bound. A header that claims more is a lie that would make the
+// library and the surface allocate for nothing.
+constexpr uint64_t kHuffmanBlocksPerByte = 8;
+constexpr uint64_t kArithmeticBlocksPerByte = 64;
+constexpr uint64_t kBlockBytes = sizeof(JBLOCK);
 
-bool CodableSize(const JpegErrorRecord* err, uint64_t width, uint64_t height) {
-    return err->DataBytes == 0 || width * height <= kMaxPixelsPerByte * err->DataBytes;
+// Bytes of the stream after the headers, which the library has read up to
+// the first scan's data; unknown (the largest value) when the record does
+// not say how long the stream is.
+uint64_t BytesFromFirstScan(j_decompress_ptr cinfo) {
+    const auto* err = reinterpret_cast<const JpegErrorRecord*>(cinfo->err);
+    if (err->DataBytes == 0) return UINT64_MAX;
+    const uint64_t buffered = cinfo->src->bytes_in_buffer;
+    if (!err->File) return buffered;
+    const long at = std::ftell(err->File);
+    if (at < 0) return UINT64_MAX;
+    const uint64_t consumed = static_cast<uint64_t>(at) > buffered ? static_cast<uint64_t>(at) - buffered : 0;
+    return err->DataBytes > consumed ? err->DataBytes - consumed : 0;
 }
+
+bool CodableSize(j_decompress_ptr cinfo) {
+    const uint64_t bytes = BytesFromFirstScan(cinfo);
+    if (bytes == UINT64_MAX) return true;
+    uint64_t blocks = 0;
+    for (int i = 0; i < cinfo->comps_in_scan; ++i) {
+        const jpeg_component_info* c = cinfo->cur_comp_info[i];
+        blocks += uint64_t{c->width_in_blocks} * c->height_in_blocks;
+    }
+    const uint64_t perByte = cinfo->arith_code ? kArithmeticBlocksPerByte : kHuffmanBlocksPerByte;
+    return blocks <= perByte * bytes;
+}
+
+uint64_t RoundUp(uint64_t n, uint64_t step) { return step ? (n + step - 1) / step * step : n; }
+
+// The whole-image coefficient buffer that progressive and multi-scan files
+// need (what the library asks for, MCU rows rounded up), 0 for single-scan.
+uint64_t CoefficientBytes(j_decompress_ptr cinfo) {
+    if (!jpeg_has_multiple_scans(cinfo)) return 0;
+    uint64_t bytes = 0;
+    for (int i = 0; i < cinfo->num_components; ++i) {
+        const jpeg_component_info& c = cinfo->comp_info[i];
+        bytes += RoundUp(c.width_in_blocks, c.h_samp_factor) * RoundUp(c.height_in_blocks, c.v_samp_factor) *
+                 kBlockBytes;
+    }
+    return bytes;
+}
+
+// Silences the library's messages: a damaged or cut file is no news for the
+// terminal, and the loader's 0 or its grey fill says what happened.
+void NoMessage(j_common_ptr) {}
 
 // The loaders' shared frame: the decompressor with its error record. The
 // caller fills the source between Prepare and DecodeJpeg.
-void PrepareDecompressor(jpeg_decompress_struct* cinfo, JpegErrorRecord* err, uint64_t dataBytes) {
+void PrepareDecompressor(jpeg_decompress_struct* cinfo, JpegErrorRecord* err, uint64_t dataBytes,
+                         std::FILE* file) {
     cinfo->err = jpeg_std_error(&err->Manager);
     err->Manager.error_exit = JpegErrorExit;
+    err->Manager.output_message = NoMessage;
     err->DataBytes = dataBytes;
+    err->File = file;
 }
 
 }  // namespace
@@ -41,12 +89,19 @@ int DecodeJpeg(Surface* S, j_decompress_ptr cinfo) {
     const int width = static_cast<int>(cinfo->image_width);
     const int height = static_cast<int>(cinfo->image_height);
     const int components = cinfo->num_components;
-    if (width <= 0 || height <= 0 || (components != 1 && components != 3) ||
-        !CodableSize(reinterpret_cast<const JpegErrorRecord*>(cinfo->err), cinfo->image_width,
-                     cinfo->image_height)) {
+    if (width <= 0 || height <= 0 || (components != 1 && components != 3) || !CodableSize(cinfo)) {
         jpeg_destroy_decompress(cinfo);
         return 0;
     }
+    // The surface and the library's whole-image buffer must fit the budget
+    // together; the library is then held to what the surface leaves.
+    const uint64_t surfaceBytes = uint64_t{cinfo->image_width} * cinfo->image_height * 2;
+    const uint64_t budget = ImageMemoryBudget();
+    if (surfaceBytes > budget || CoefficientBytes(cinfo) > budget - surfaceBytes) {
+        jpeg_destroy_decompress(cinfo);
+        return 0;
+    }
+    cinfo->mem->max_memory_to_use = static_cast<long>(budget - surfaceBytes);
     if (!CreateSurface(S, width, height, 16)) {
         jpeg_destroy_decompress(cinfo);
         return 0;
@@ -83,26 +138,28 @@ int DecodeJpeg(Surface* S, j_decompress_ptr cinfo) {
     return 1;
 }
 
-int LoadJpegFile(Surface* S, const char* name) {
+int LoadJpegStream(Surface* S, FILE* f) {
     if (!S) return 0;
     DetachSurface(S);
-    if (!name) return 0;
-    FILE* f = std::fopen(name, "rb");
     if (!f) return 0;
     jpeg_decompress_struct cinfo{};
     JpegErrorRecord err{};
-    PrepareDecompressor(&cinfo, &err, FileLength(f));
+    PrepareDecompressor(&cinfo, &err, FileLength(f), f);
     if (setjmp(err.Recovery)) {
         jpeg_destroy_decompress(&cinfo);
         DestroySurface(S);
-        std::fclose(f);
         return 0;
     }
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, f);
-    const int result = DecodeJpeg(S, &cinfo);
-    std::fclose(f);
-    return result;
+    return DecodeJpeg(S, &cinfo);
+}
+
+int LoadJpegFile(Surface* S, const char* name) {
+    if (!S) return 0;
+    DetachSurface(S);
+    if (!name) return 0;
+    return ReadNamedFile(name, [&](FILE* f) { return LoadJpegStream(S, f); });
 }
 
 int LoadJpegMem(Surface* S, const unsigned char* buffer, int size) {
@@ -111,7 +168,7 @@ int LoadJpegMem(Surface* S, const unsigned char* buffer, int size) {
     if (!buffer || size <= 1) return 0;
     jpeg_decompress_struct cinfo{};
     JpegErrorRecord err{};
-    PrepareDecompressor(&cinfo, &err, static_cast<uint64_t>(size));
+    PrepareDecompressor(&cinfo, &err, static_cast<uint64_t>(size), nullptr);
     if (setjmp(err.Recovery)) {
         jpeg_destroy_decompress(&cinfo);
         DestroySurface(S);

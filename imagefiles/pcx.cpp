@@ -1,6 +1,7 @@
 #include "imagefiles/pcx.h"
 
 #include "graphics/checked_size.h"
+#include "graphics/image_budget.h"
 #include "imagefiles/bytes.h"
 #include "imagefiles/rgb_triples.h"
 #include "imagefiles/whole_file.h"
@@ -37,8 +38,10 @@ bool ParseHeader(const uint8_t* data, size_t size, PcxHeader* h) {
     return h->Manufacturer == 10 && static_cast<int8_t>(h->Version) > 4 && h->BitsPerPixel == 8;
 }
 
-// The shared reader of files and buffers: data holds the whole image.
-int LoadPcx(Surface* S, const uint8_t* data, size_t size, Palette* P) {
+// The shared reader of files and buffers: data holds the whole image, in a
+// block of the reader's own (counted towards the image's memory) when
+// `held` is its size.
+int LoadPcx(Surface* S, const uint8_t* data, size_t size, Palette* P, size_t held) {
     if (!S) return 0;
     DetachSurface(S);
     if (!data || !P || size < static_cast<size_t>(kHeaderSize + kPaletteSize)) return 0;
@@ -51,6 +54,8 @@ int LoadPcx(Surface* S, const uint8_t* data, size_t size, Palette* P) {
     // than its data can code is refused before anything is allocated for it.
     if (static_cast<int64_t>(width) * height > kMaxPixelsPerByte * static_cast<int64_t>(size - kHeaderSize))
         return 0;
+    const uint64_t pixels = width > 0 && height > 0 ? static_cast<uint64_t>(width) * static_cast<uint64_t>(height) : 0;
+    if (!WithinImageBudget(held + pixels)) return 0;
     if (!CreateSurface(S, width, height, 8)) return 0;
     if (h.Encoding != 1) {
         DestroySurface(S);
@@ -99,18 +104,23 @@ bool PcxHead(const uint8_t* head, size_t n) {
 
 }  // namespace
 
-int LoadPcxFile(Surface* S, const char* name, Palette* P) {
+int LoadPcxStream(Surface* S, FILE* f, Palette* P) {
     if (S) DetachSurface(S);
     uint8_t* data = nullptr;
     size_t size = 0;
-    if (!ReadWholeFile(name, &data, &size, PcxHead)) return 0;
-    const int result = LoadPcx(S, data, size, P);
+    if (!ReadWholeStream(f, &data, &size, PcxHead)) return 0;
+    const int result = LoadPcx(S, data, size, P, size);
     std::free(data);
     return result;
 }
 
+int LoadPcxFile(Surface* S, const char* name, Palette* P) {
+    if (S) DetachSurface(S);
+    return ReadNamedFile(name, [&](FILE* f) { return LoadPcxStream(S, f, P); });
+}
+
 int LoadPcxMem(Surface* S, const unsigned char* buffer, Palette* P, unsigned length) {
-    return LoadPcx(S, buffer, length, P);
+    return LoadPcx(S, buffer, length, P, 0);
 }
 
 int GetPcxMemSize(const Surface* S) {

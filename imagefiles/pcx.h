@@ -5,9 +5,13 @@
 #include "graphics/palette.h"
 #include "graphics/surface.h"
 
+#include <cstdio>
+
 // Readers: a new 8-bit surface and the palette; 1 on success, 0 with S empty.
 int LoadPcxFile(Surface* S, const char* name, Palette* P);
 int LoadPcxMem(Surface* S, const unsigned char* buffer, Palette* P, unsigned length);
+// The file reader on a file already open (read from its start, left open).
+int LoadPcxStream(Surface* S, std::FILE* f, Palette* P);
 
 // Writers of an 8-bit surface; 0 for any other surface. SavePcxMem writes
 // GetPcxMemSize(S) bytes into out.

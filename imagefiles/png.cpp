@@ -1,6 +1,7 @@
 #include "imagefiles/png.h"
 
 #include "graphics/checked_size.h"
+#include "graphics/image_budget.h"
 #include "graphics/pixel.h"
 #include "imagefiles/rgb565_rows.h"
 #include "imagefiles/whole_file.h"
@@ -20,17 +21,27 @@ constexpr png_byte kColorRgb = PNG_COLOR_TYPE_RGB;
 // Inflate gives at most 1032 bytes per byte of compressed data.
 constexpr uint64_t kMaxInflateRatio = 1032;
 
+// Bytes the allocator may add to each row buffer.
+constexpr uint64_t kAllocationOverhead = 16;
+
 // The stored rows (a filter byte and fileRowBytes each) must fit in what the
-// file's compressed data can give, and the row buffers and a 16-bit surface
-// of the image must stay within the int32 range of every image allocation.
+// file's compressed data can give, the row buffers and a 16-bit surface of
+// the image must stay within the int32 range of every image allocation, and
+// both together within the image memory budget.
 bool SizeAllowed(const PngReadState& s, png_size_t fileRowBytes, uint64_t fileSize) {
     int32_t rows = 0, surface = 0;
     const uint64_t stored = (static_cast<uint64_t>(fileRowBytes) + 1) * s.Height;
     return s.RowBytes > 0 && stored <= kMaxInflateRatio * fileSize &&
            CheckedImageSize(s.RowBytes, s.Height, 1, &rows) &&
            CheckedImageSize(s.Width, s.Height, 2, &surface) &&
-           s.RowBytes >= static_cast<png_size_t>(s.Width) * s.Channels;
+           s.RowBytes >= static_cast<png_size_t>(s.Width) * s.Channels &&
+           WithinImageBudget(uint64_t{s.Height} * (sizeof(png_bytep) + kAllocationOverhead) +
+                             static_cast<uint64_t>(rows) + static_cast<uint64_t>(surface));
 }
+
+// The library's warnings (damaged ancillary chunks and the like) are not
+// the terminal's business; its errors still end in the long jump.
+void NoWarning(png_structp, png_const_charp) {}
 
 void AskTransformations(PngReadState& s) {
     png_structp png = s.Read;
@@ -76,23 +87,21 @@ void FreePngReader() {
     }
     if (s.Read) png_destroy_read_struct(&s.Read, s.Info ? &s.Info : nullptr,
                                         s.EndInfo ? &s.EndInfo : nullptr);
-    if (s.File) std::fclose(s.File);
+    if (s.File && !s.FileBorrowed) std::fclose(s.File);
     s = PngReadState{};
 }
 
-int ReadPngFile(const char* name) {
-    // A state left filled by an earlier read is released, not dropped.
-    FreePngReader();
+namespace {
+
+// Reads the file in PngState.File from its start.
+int ReadPngState() {
     PngReadState& s = PngState;
-    if (!name) return 0;
-    s.File = std::fopen(name, "rb");
-    if (!s.File) return 0;
     const uint64_t fileSize = FileLength(s.File);
     if (std::fread(s.Signature, 1, 8, s.File) != 8 || png_sig_cmp(s.Signature, 0, 8) != 0) {
         FreePngReader();
         return 0;
     }
-    s.Read = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    s.Read = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, NoWarning);
     if (!s.Read) {
         FreePngReader();
         return 0;
@@ -142,10 +151,27 @@ int ReadPngFile(const char* name) {
     return 1;
 }
 
-int LoadPngFile(Surface* S, const char* name) {
-    if (!S) return 0;
-    DetachSurface(S);
-    if (!ReadPngFile(name)) return 0;
+}  // namespace
+
+int ReadPngFile(const char* name) {
+    // A state left filled by an earlier read is released, not dropped.
+    FreePngReader();
+    PngState.File = OpenRegularFile(name);
+    return PngState.File ? ReadPngState() : 0;
+}
+
+int ReadPngStream(FILE* f) {
+    FreePngReader();
+    if (!f) return 0;
+    PngState.File = f;
+    PngState.FileBorrowed = true;
+    return ReadPngState();
+}
+
+namespace {
+
+// Converts the rows of a filled PngState into a new surface and releases it.
+int ConvertPngState(Surface* S) {
     const PngReadState& s = PngState;
     if (!CreateSurface(S, static_cast<int>(s.Width), static_cast<int>(s.Height), 16)) {
         FreePngReader();
@@ -157,4 +183,18 @@ int LoadPngFile(Surface* S, const char* name) {
     }
     FreePngReader();
     return 1;
+}
+
+}  // namespace
+
+int LoadPngFile(Surface* S, const char* name) {
+    if (!S) return 0;
+    DetachSurface(S);
+    return ReadPngFile(name) ? ConvertPngState(S) : 0;
+}
+
+int LoadPngStream(Surface* S, FILE* f) {
+    if (!S) return 0;
+    DetachSurface(S);
+    return ReadPngStream(f) ? ConvertPngState(S) : 0;
 }

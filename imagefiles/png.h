@@ -26,6 +26,7 @@ struct PngReadState {
     png_structp Read;
     uint8_t BitDepth;
     FILE* File;
+    bool FileBorrowed;         // File belongs to the caller and stays open
 };
 
 extern PngReadState PngState;
@@ -36,5 +37,9 @@ int LoadPngFile(Surface* S, const char* name);
 // Reads the whole file into PngState; on success the state stays filled for
 // the caller to convert and release.
 int ReadPngFile(const char* name);
+// The same on a file already open (read from its start), which the release
+// leaves open.
+int ReadPngStream(FILE* f);
+int LoadPngStream(Surface* S, FILE* f);
 // Frees the rows and the library records, closes the file, resets PngState.
 void FreePngReader();

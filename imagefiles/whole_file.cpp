@@ -1,5 +1,8 @@
 #include "imagefiles/whole_file.h"
 
+#include "graphics/image_budget.h"
+#include "graphics/regular_file.h"
+
 #include <cstdlib>
 
 uint64_t FileLength(FILE* f) {
@@ -9,15 +12,16 @@ uint64_t FileLength(FILE* f) {
     return told && back ? static_cast<uint64_t>(end) : 0;
 }
 
-namespace {
-
-bool ReadOpenFile(FILE* f, uint8_t** data, size_t* size, FileHeadCheck accept) {
+bool ReadWholeStream(FILE* f, uint8_t** data, size_t* size, FileHeadCheck accept) {
+    *data = nullptr;
+    *size = 0;
+    if (!f || std::fseek(f, 0, SEEK_SET) != 0) return false;
     if (accept) {
         uint8_t head[kFileHeadBytes];
         if (!accept(head, std::fread(head, 1, sizeof head, f))) return false;
     }
     const uint64_t end = FileLength(f);
-    if (end > INT32_MAX) return false;
+    if (end > INT32_MAX || !WithinImageBudget(end)) return false;
     const size_t n = static_cast<size_t>(end);
     auto* block = static_cast<uint8_t*>(std::malloc(n + 1));
     if (!block) return false;
@@ -27,15 +31,12 @@ bool ReadOpenFile(FILE* f, uint8_t** data, size_t* size, FileHeadCheck accept) {
     return true;
 }
 
-}  // namespace
-
 bool ReadWholeFile(const char* name, uint8_t** data, size_t* size, FileHeadCheck accept) {
     *data = nullptr;
     *size = 0;
-    if (!name) return false;
-    FILE* f = std::fopen(name, "rb");
+    FILE* f = OpenRegularFile(name);
     if (!f) return false;
-    const bool ok = ReadOpenFile(f, data, size, accept);
+    const bool ok = ReadWholeStream(f, data, size, accept);
     std::fclose(f);
     return ok;
 }

@@ -5,6 +5,7 @@
 
 #include "graphics/byte_order.h"
 #include "graphics/checked_size.h"
+#include "graphics/regular_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -87,7 +88,7 @@ int LoadKbMapFile(KbMap** out, const char* name) {
     if (!out) return 0;
     *out = nullptr;
     if (!name) return 0;
-    std::FILE* f = std::fopen(name, "rb");
+    std::FILE* f = OpenRegularFile(name);
     if (!f) return 0;
     int result = 0;
     uint8_t header[kKbMapHeaderSize];

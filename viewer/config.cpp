@@ -1,12 +1,12 @@
 #include "viewer/config.h"
 
+#include "graphics/regular_file.h"
 #include "gui/gui.h"
 
 #include <cfloat>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 
 ViewerConfigRecord ViewerConfig;
 
@@ -116,9 +116,8 @@ void ApplyRecord(String& keyLine, String& valueLine) {
 int ReadConfigFile() {
     std::string path = dos::HostPath("REDIDAVA.CFG");
     // Only a regular file is read: opening a FIFO would wait for a writer.
-    struct stat st;
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    std::FILE* f = std::fopen(path.c_str(), "r");
+    // (Binary and text reads are the same on this host.)
+    std::FILE* f = path.empty() ? nullptr : OpenRegularFile(path.c_str());
     if (!f) return 0;
     String keyLine(kLineSize);
     String valueLine(kLineSize);

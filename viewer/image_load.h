@@ -15,7 +15,8 @@ bool FileExists(const char* name);
 // Reads the named file into a new 16-bit surface in out. The readers are
 // tried in the order 24-bit BMP, PNG, JPEG (16-bit results), then 8-bit BMP,
 // GIF, PCX (8-bit results, converted through ImagePalette); the first that
-// accepts the file wins. False, with out empty, when the file is missing or
-// is not a regular file (a FIFO or a device is never opened), no
-// reader accepts it, or there is no memory for the 16-bit copy.
+// accepts the file wins; the file is opened once and every reader reads that
+// one open file. False, with out empty, when the file is missing or is not
+// a regular file (a FIFO or a device is refused at once, without waiting),
+// no reader accepts it, or there is no memory for the 16-bit copy.
 bool LoadImageByContent(const char* name, Surface* out);

@@ -1,4 +1,5 @@
 #include "graphics/font_fixtures.h"
+#include "imagefiles/file_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,17 @@ TEST(FontLoad, MissingFileIsRefused) {
     Font f{};
     EXPECT_EQ(LoadFontFile(&f, "/nonexistent/dir/hello.chr"), 0);
     EXPECT_EQ(f.GlyphTable, nullptr);
+}
+
+// A FIFO (which an open that waits for a writer would hang on), a directory
+// and a device are refused at once.
+TEST(FontLoad, OnlyRegularFilesAreRead) {
+    const NonRegularEntries entries;
+    for (const std::string& path : entries.Paths()) {
+        Font f{};
+        EXPECT_EQ(LoadFontFile(&f, path.c_str()), 0) << path;
+        EXPECT_EQ(f.GlyphTable, nullptr);
+    }
 }
 
 // Every truncation, and bytes of the header garbled at random: the loader

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,4 +37,27 @@ public:
 
 private:
     std::string path_;
+};
+
+// Entries under a reader's name that are not regular files: a FIFO without
+// a writer (an open that waited for one would hang the test), a directory
+// and a device. Made in a temporary directory, removed with it.
+class NonRegularEntries {
+public:
+    NonRegularEntries() {
+        char tmpl[] = "/tmp/zolt_entries_XXXXXX";
+        if (::mkdtemp(tmpl)) dir_ = tmpl;
+        EXPECT_FALSE(dir_.empty());
+        EXPECT_EQ(::mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+        EXPECT_EQ(::mkdir((dir_ + "/folder").c_str(), 0700), 0);
+    }
+    ~NonRegularEntries() {
+        std::remove((dir_ + "/fifo").c_str());
+        ::rmdir((dir_ + "/folder").c_str());
+        ::rmdir(dir_.c_str());
+    }
+    std::vector<std::string> Paths() const { return {dir_ + "/fifo", dir_ + "/folder", "/dev/zero"}; }
+
+private:
+    std::string dir_;
 };

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -230,3 +236,161 @@ TEST(Jpeg, SaveRefusesWhatItCannotWrite) {
 }
 
 }  // namespace
+
+// ---- frames that lie about their size, and the memory budget ----
+
+// Position of the first marker FF m at or after `from`, or the size.
+size_t FindMarker(const Bytes& jpeg, uint8_t m, size_t from = 2) {
+    for (size_t i = from; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == m) return i;
+    return jpeg.size();
+}
+
+// A small image from the library turned hostile: its frame (marker sof)
+// claims width x height, `comments` comment segments of 65533 zero bytes
+// follow the start of image, and everything after the first scan header is
+// dropped (then `tail` is appended).
+Bytes HostileJpeg(bool progressive, int components, uint8_t sof, uint16_t width, uint16_t height, int comments,
+                  const Bytes& tail) {
+    const Bytes small = EncodeJpeg(16, 16, components, components == 3 ? JCS_RGB : JCS_GRAYSCALE, 75, Photo,
+                                   progressive);
+    const size_t frame = FindMarker(small, sof);
+    const size_t scan = FindMarker(small, 0xDA);
+    EXPECT_LT(scan, small.size());
+    const size_t scanHeaderEnd = scan + 2 + (size_t{small[scan + 2]} << 8 | small[scan + 3]);
+    Bytes comment(4 + 65533, 0);
+    comment[0] = 0xFF, comment[1] = 0xFE, comment[2] = 0xFF, comment[3] = 0xFF;
+    const size_t shift = comment.size() * static_cast<size_t>(comments);
+    Bytes out(scanHeaderEnd + shift + tail.size());
+    std::copy(small.begin(), small.begin() + 2, out.begin());
+    for (int i = 0; i < comments; ++i)
+        std::copy(comment.begin(), comment.end(), out.begin() + 2 + static_cast<long>(comment.size()) * i);
+    std::copy(small.begin() + 2, small.begin() + static_cast<long>(scanHeaderEnd),
+              out.begin() + 2 + static_cast<long>(shift));
+    std::copy(tail.begin(), tail.end(), out.begin() + static_cast<long>(scanHeaderEnd + shift));
+    out[shift + frame + 5] = static_cast<uint8_t>(height >> 8);
+    out[shift + frame + 6] = static_cast<uint8_t>(height);
+    out[shift + frame + 7] = static_cast<uint8_t>(width >> 8);
+    out[shift + frame + 8] = static_cast<uint8_t>(width);
+    return out;
+}
+
+struct ChildRun {
+    int Result = -1;        // the loader's result, -1 when the child died
+    long PeakAboveKb = 0;   // the child's peak resident size above the test's own
+    double Seconds = 0;
+};
+
+// Runs load in a forked child, so that its peak resident size can be told
+// apart: the child's high-water mark (wait4's ru_maxrss, which starts at the
+// parent's at the fork) less the test process's own. The alarm only keeps a
+// hanging child from stalling the run.
+template <typename Load>
+ChildRun InChild(Load load) {
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(60);
+        _exit(load());
+    }
+    int status = 0;
+    rusage child{};
+    ChildRun r;
+    if (pid < 0 || wait4(pid, &status, 0, &child) != pid) return r;
+    r.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.PeakAboveKb = child.ru_maxrss - self.ru_maxrss;
+    if (WIFEXITED(status)) r.Result = WEXITSTATUS(status);
+    return r;
+}
+
+// Two files whose frames claim about 2^28 and 2^30 pixels while the data
+// after their headers could code a few hundred: the bulk of each is
+// comments before the scan. Both are refused from memory and from a file
+// without the decode's memory ever being taken.
+TEST(JpegHostile, FramesBeyondTheirScanDataAreRefusedWithoutTheirMemory) {
+    struct Case {
+        const char* name;
+        Bytes jpeg;
+    } cases[] = {
+        // Progressive, 16384 x 16400, one scan with no data, then the end.
+        {"progressive", HostileJpeg(true, 3, 0xC2, 16384, 16400, 1, {0xFF, 0xD9})},
+        // Grey, 32768 x 32767, the file ends with the scan header.
+        {"grey", HostileJpeg(false, 1, 0xC0, 32768, 32767, 4, {})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFile file(".jpg");
+        file.Write(c.jpeg);
+        const ChildRun mem = InChild([&] {
+            Surface s{};
+            return LoadJpegMem(&s, c.jpeg.data(), static_cast<int>(c.jpeg.size()));
+        });
+        const ChildRun named = InChild([&] {
+            Surface s{};
+            return LoadJpegFile(&s, file.Path());
+        });
+        for (const ChildRun& r : {mem, named}) {
+            EXPECT_EQ(r.Result, 0);
+            EXPECT_LT(r.PeakAboveKb, 100 * 1024);
+            RecordProperty(std::string(c.name) + "_peak_kb", std::to_string(r.PeakAboveKb));
+            RecordProperty(std::string(c.name) + "_ms", std::to_string(static_cast<int>(r.Seconds * 1000)));
+        }
+    }
+}
+
+// A photograph cut to a quarter of its bytes still loads at its full size,
+// what is missing grey, without a word on the terminal; the data from the
+// first scan on is what counts.
+TEST(JpegHostile, PhotographCutToAQuarterStillLoads) {
+    auto noisy = [](int x, int y, int c) {
+        uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
+                     static_cast<uint32_t>(c) * 83492791u;
+        h ^= h >> 13;
+        return static_cast<uint8_t>(((x + y) & 0xFF) / 2 + (h & 0x7F));
+    };
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        const Bytes photo = EncodeJpeg(640, 480, 3, JCS_RGB, 90, noisy, progressive);
+        const Bytes cut(photo.begin(), photo.begin() + static_cast<long>(photo.size() / 4));
+        Surface s{};
+        testing::internal::CaptureStderr();  // the library's warning is not printed
+        const int loaded = LoadJpegMem(&s, cut.data(), static_cast<int>(cut.size()));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        ASSERT_EQ(loaded, 1);
+        EXPECT_EQ(s.Width, 640);
+        EXPECT_EQ(s.Height, 480);
+        if (!progressive) {
+            EXPECT_EQ(Pixels565(s).back(), 0x8410);  // grey where nothing came
+        }
+        DestroySurface(&s);
+        TempFile file(".jpg");
+        file.Write(cut);
+        ASSERT_EQ(LoadJpegFile(&s, file.Path()), 1);
+        EXPECT_EQ(s.Height, 480);
+        DestroySurface(&s);
+    }
+}
+
+// A progressive file needs a coefficient buffer of the whole image besides
+// its surface; a budget that holds the surface alone refuses it while the
+// baseline file of the same picture loads.
+TEST(JpegHostile, DecoderBuffersCountTowardsTheBudget) {
+    const Bytes baseline = EncodeJpeg(512, 512, 3, JCS_RGB, 80, Photo, false);
+    const Bytes progressive = EncodeJpeg(512, 512, 3, JCS_RGB, 80, Photo, true);
+    struct Row {
+        uint64_t budget;
+        int baseline, progressive;
+    } rows[] = {{1u << 20, 1, 0}, {8u << 20, 1, 1}, {256u << 10, 0, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.budget);
+        SetImageMemoryBudget(r.budget);
+        Surface s{};
+        EXPECT_EQ(LoadJpegMem(&s, baseline.data(), static_cast<int>(baseline.size())), r.baseline);
+        DestroySurface(&s);
+        EXPECT_EQ(LoadJpegMem(&s, progressive.data(), static_cast<int>(progressive.size())), r.progressive);
+        DestroySurface(&s);
+    }
+    SetImageMemoryBudget(0);
+}

@@ -238,4 +238,27 @@ TEST(Png, CutShortOrNotPngIsRefused) {
     EXPECT_EQ(PngState.File, nullptr);
 }
 
+// An ancillary chunk with a wrong checksum makes the library warn and drop
+// it; the image loads and nothing reaches the terminal.
+TEST(Png, LibraryWarningsAreNotPrinted) {
+    std::vector<png_byte> row(3 * 8, 0x40);
+    PngImage p;
+    p.width = 8;
+    p.height = 4;
+    p.colorType = PNG_COLOR_TYPE_RGB;
+    p.row = [&](int) { return row.data(); };
+    TempFile file(".png");
+    ASSERT_TRUE(WritePngFile(file.Path(), p));
+    Bytes b = file.Read();
+    const Bytes text = {0, 0, 0, 4, 't', 'E', 'X', 't', 'a', 0, 'b', 'c', 0, 0, 0, 0};
+    b.insert(b.begin() + 33, text.begin(), text.end());  // after the signature and IHDR
+    file.Write(b);
+    testing::internal::CaptureStderr();
+    Surface s{};
+    const int loaded = LoadPngFile(&s, file.Path());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(loaded, 1);
+    DestroySurface(&s);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "keyboard_fixture.h"
+#include "imagefiles/file_fixture.h"
 #include "tools/kbmap_writer.h"
 
 #include <cstdio>
@@ -146,6 +147,17 @@ TEST_F(KbMapTest, InstallingWipesTheCurrentMap) {
 }
 
 // Every damaged image is refused, whatever the damage.
+// A FIFO (which an open that waits for a writer would hang on), a directory
+// and a device are refused at once.
+TEST(KbMapLoad, OnlyRegularFilesAreRead) {
+    const NonRegularEntries entries;
+    for (const std::string& path : entries.Paths()) {
+        KbMap* map = nullptr;
+        EXPECT_EQ(LoadKbMapFile(&map, path.c_str()), 0) << path;
+        EXPECT_EQ(map, nullptr);
+    }
+}
+
 TEST(KbMapLoad, RefusesDamagedImages) {
     const std::vector<uint8_t> good = TestMap();
     const uint32_t main = Get32(good, 32), follow = Get32(good, 24), dead = Get32(good, 16);
