@@ -275,8 +275,8 @@ private:
 
     void Render() {
         // A read-back answers only a request made before this picture is
-        // taken from video memory, so that it shows all the program drew
-        // before it asked.
+        // taken, so that it shows every change the program reported before
+        // it asked.
         bool answer = CaptureWanted();
         // The page is taken and converted again only when the video layer
         // counted a change since it was last taken; otherwise the picture
