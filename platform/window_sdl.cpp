@@ -149,6 +149,7 @@ public:
             bool input = false;
             do {
                 if (e.type == SDL_USEREVENT) continue;  // a wake-up
+                if (e.type == SDL_RENDER_DEVICE_RESET) LoseTexture();
                 Handle(e);
                 input = true;
             } while (SDL_PollEvent(&e));
@@ -169,6 +170,17 @@ private:
         SDL_DisplayMode mode;
         const int display = SDL_GetWindowDisplayIndex(window_);
         vpc::SetDisplayRefresh(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
+    }
+
+    // A reset renderer has lost its textures: the picture is uploaded again
+    // into a new one of the same size.
+    void LoseTexture() {
+        if (!texture_) return;
+        SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, modeW_, modeH_);
+        if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        uploadAgain_ = true;
+        repaint_ = true;
     }
 
     static std::chrono::nanoseconds RefreshPeriod() {
@@ -298,7 +310,8 @@ private:
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         if (graphics) {
-            bool upload = changed;
+            bool upload = changed || uploadAgain_;
+            uploadAgain_ = false;
             if (!texture_ || frame.Width != modeW_ || frame.Height != modeH_) {
                 Resize(frame.Width, frame.Height);
                 upload = true;
@@ -340,6 +353,7 @@ private:
     bool taken_ = false;      // a picture has been taken
     uint64_t shownChanges_ = 0;  // the video change count when it was taken
     bool repaint_ = true;     // the window must be drawn again even when the page is unchanged
+    bool uploadAgain_ = false;   // the texture was made anew and holds no picture
     bool shownGraphics_ = true;  // the last picture taken was a graphics page
     double fx_ = 0, fy_ = 0;
     int buttons_ = 0;
