@@ -150,6 +150,8 @@ TEST(Bars, CoverBothCornersInAnyOrder) {
         {"clipped", -5, -5, 3, 50, Box(0, 0, 3, 39)},
         {"clipped line", 2, -5, 2, 50, Box(2, 0, 2, 39)},
         {"outside", 40, 0, 45, 10, {}},
+        {"whole rows", 0, 5, 39, 7, Box(0, 5, 39, 7)},
+        {"whole rows clipped", 50, 45, -5, 37, Box(0, 37, 39, 39)},
     };
     for (const auto& k : cases) {
         for (int kind = 0; kind < 4; ++kind) {
