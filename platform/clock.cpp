@@ -25,7 +25,8 @@ bool gWoken = false;
 
 // The first real time at which RealClocks() reaches `clocks`.
 std::chrono::steady_clock::time_point RealTimeOf(uint64_t clocks) {
-    const uint64_t us = (clocks * 1000000 + vpc::kPitHz - 1) / vpc::kPitHz;
+    const uint64_t whole = clocks / vpc::kPitHz, part = clocks % vpc::kPitHz;
+    const uint64_t us = whole * 1000000 + (part * 1000000 + vpc::kPitHz - 1) / vpc::kPitHz;
     return gStart + std::chrono::microseconds(us);
 }
 
