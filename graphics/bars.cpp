@@ -13,7 +13,8 @@ using namespace gfx_internal;
 namespace {
 
 // Fills the rectangle between two corners, clipped to the window, row by
-// row from the top.
+// row from the top; rows that follow one another in memory with no gap
+// (the whole width of a surface without padding) as one run.
 template <class Writer>
 void FillClipped(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Writer writer) {
     const Surface& s = CurrentSurface;
@@ -22,7 +23,11 @@ void FillClipped(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Writer writer) 
     const int64_t bottom = std::max<int64_t>(std::min(y1, y2), s.MinY);
     const int64_t top = std::min<int64_t>(std::max(y1, y2), s.MaxY);
     if (left > right || bottom > top) return;
-    for (int64_t y = top; y >= bottom; --y) writer.Run(Writer::At(left, y), right - left + 1);
+    const int64_t width = right - left + 1;
+    uint8_t* const first = Writer::At(left, top);
+    if (top > bottom && Writer::At(left, top - 1) - first == width * Writer::kBytes)
+        return writer.Run(first, width * (top - bottom + 1));
+    for (int64_t y = top; y >= bottom; --y) writer.Run(Writer::At(left, y), width);
 }
 
 template <class Writer, class Line>

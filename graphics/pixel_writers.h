@@ -1,8 +1,10 @@
 // Internal: the pixel writers shared by the lines and the bars, one per
 // depth and kind. `At` addresses a pixel of CurrentSurface, `Put` writes
-// one pixel there, `Run` a row of n pixels from there rightward.
+// one pixel there, `Run` a row of n pixels from there rightward; `kBytes` is
+// the size of one pixel.
 #pragma once
 
+#include "graphics/fill_pixels.h"
 #include "graphics/pixel.h"
 #include "graphics/pixel_access.h"
 
@@ -11,6 +13,7 @@
 namespace gfx_internal {
 
 struct Solid8 {
+    static constexpr int64_t kBytes = 1;
     uint8_t color;
     static uint8_t* At(int64_t x, int64_t y) { return PixelAddress8(CurrentSurface, x, y); }
     void Put(uint8_t* p) const { *p = color; }
@@ -18,15 +21,15 @@ struct Solid8 {
 };
 
 struct Solid16 {
+    static constexpr int64_t kBytes = 2;
     uint16_t color;
     static uint8_t* At(int64_t x, int64_t y) { return PixelAddress16(CurrentSurface, x, y); }
     void Put(uint8_t* p) const { Store16(p, color); }
-    void Run(uint8_t* p, int64_t n) const {
-        for (int64_t i = 0; i < n; ++i) Store16(p + 2 * i, color);
-    }
+    void Run(uint8_t* p, int64_t n) const { FillPixels16(p, static_cast<size_t>(n), color); }
 };
 
 struct Blend16 {
+    static constexpr int64_t kBytes = 2;
     uint16_t color;
     uint32_t level;
     static uint8_t* At(int64_t x, int64_t y) { return PixelAddress16(CurrentSurface, x, y); }

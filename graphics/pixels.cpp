@@ -1,4 +1,5 @@
 // Single pixels and the whole-surface clears.
+#include "graphics/fill_pixels.h"
 #include "graphics/lines.h"
 #include "graphics/pixel_access.h"
 #include "graphics/primitives.h"
@@ -80,7 +81,5 @@ void ClearSurface8(uint32_t color) {
 void ClearSurface16(uint32_t color) {
     const Surface& s = CurrentSurface;
     if (!s.Pixels || s.Size <= 0) return;
-    const uint16_t value = static_cast<uint16_t>(color);
-    const int32_t n = s.Size / 2;
-    for (int32_t i = 0; i < n; ++i) Store16(s.Pixels + 2 * i, value);
+    FillPixels16(s.Pixels, static_cast<size_t>(s.Size / 2), static_cast<uint16_t>(color));
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "platform/core.h"
 
@@ -15,6 +17,18 @@ using vpc::M;
 vpc::TimedHook gHook;
 std::atomic<vpc::FrontEnd> gFrontEnd{vpc::FrontEnd::Headless};
 const auto gStart = std::chrono::steady_clock::now();
+
+// The device thread's sleep and what ends it early.
+std::mutex gWakeLock;
+std::condition_variable gWake;
+bool gWoken = false;
+
+// The first real time at which RealClocks() reaches `clocks`.
+std::chrono::steady_clock::time_point RealTimeOf(uint64_t clocks) {
+    const uint64_t whole = clocks / vpc::kPitHz, part = clocks % vpc::kPitHz;
+    const uint64_t us = whole * 1000000 + (part * 1000000 + vpc::kPitHz - 1) / vpc::kPitHz;
+    return gStart + std::chrono::microseconds(us);
+}
 
 }  // namespace
 
@@ -30,6 +44,30 @@ uint64_t RealClocks() {
                   std::chrono::steady_clock::now() - gStart)
                   .count();
     return static_cast<uint64_t>(ns) / 1000 * kPitHz / 1000000;
+}
+
+void SleepUntilDue() {
+    uint64_t due = gHook.NextDue ? gHook.NextDue() : UINT64_MAX;
+    {
+        Guard g(MachineLock());
+        due = std::min({due, M().Pit.NextIrq, KeyboardNextRepeat()});
+    }
+    std::unique_lock<std::mutex> lock(gWakeLock);
+    // The PIT always has a next IRQ0 within a period; the bound only keeps
+    // the conversion to real time in range.
+    constexpr uint64_t kLongest = kPitHz;
+    const uint64_t now = RealClocks();
+    if (due > now + kLongest) due = now + kLongest;
+    gWake.wait_until(lock, RealTimeOf(due), [] { return gWoken; });
+    gWoken = false;
+}
+
+void WakeDevices() {
+    {
+        std::lock_guard<std::mutex> lock(gWakeLock);
+        gWoken = true;
+    }
+    gWake.notify_one();
 }
 
 void AdvanceTo(uint64_t target) {
@@ -100,9 +138,13 @@ void PitWrite(uint16_t port, uint8_t value) {
     } else {
         count = static_cast<uint32_t>(value) << 8;
     }
-    // The new count starts a new period now.
+    // The new count starts a new period now. In the window the machine's
+    // clock moves only when something falls due, so now is the real clock.
     pit.Reload = count == 0 ? kPitMaxCount : count;
-    pit.NextIrq = M().Clocks + pit.Reload;
+    uint64_t now = M().Clocks;
+    if (CurrentFrontEnd() == FrontEnd::Window) now = std::max(now, RealClocks());
+    pit.NextIrq = now + pit.Reload;
+    WakeDevices();  // the device thread may sleep toward the old period's end
 }
 
 }  // namespace vpc

@@ -157,6 +157,7 @@ void SetFrameHook(void (*hook)());
 // The refresh rate (Hz) of the display the window is on; the window front
 // end's frames are paced to it. Not positive: unknown, taken as 60.
 void SetDisplayRefresh(int hz);
+int DisplayRefresh();
 // The window front end: the host window was closed (PlatformQuitRequested).
 void SetQuitRequested(bool requested);
 
@@ -185,6 +186,11 @@ enum class FrontEnd { Headless, Window };
 void SetFrontEnd(FrontEnd kind);
 FrontEnd CurrentFrontEnd();
 uint64_t RealClocks();  // window front end: PIT clocks since the machine started
+// The window front end's device thread: sleeps until the real clock reaches
+// the next IRQ0, keyboard repeat or timed hook, or until WakeDevices is
+// called (the PIT was programmed, input arrived, the front end stops).
+void SleepUntilDue();
+void WakeDevices();
 
 // The video change count: bumped when video memory is written
 // (VideoMemoryWritten), a mode is set, the display start moves or the
@@ -214,9 +220,8 @@ struct RawPicture {
     std::vector<uint8_t> Bytes;
     size_t Valid = 0;  // bytes that lie in video memory; the rest shows black
 };
-// Takes the visible page into *last when it differs from it: 1 when taken,
-// 0 when the screen shows the same picture, -1 in text mode.
-int VisibleIfChanged(RawPicture* last);
+// Takes the visible page into *out; false (nothing taken) in text mode.
+bool TakeVisible(RawPicture* out);
 void ConvertRaw(const RawPicture& raw, VisibleFrame* out);
 
 }  // namespace vpc

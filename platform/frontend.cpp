@@ -41,6 +41,7 @@ void PaceToDisplay() {
 namespace vpc {
 void SetFrameHook(void (*hook)()) { gFrameHook = hook; }
 void SetDisplayRefresh(int hz) { gRefreshHz = hz > 0 ? hz : 60; }
+int DisplayRefresh() { return gRefreshHz.load(); }
 void SetQuitRequested(bool requested) { gQuitRequested = requested; }
 }  // namespace vpc
 

@@ -25,5 +25,7 @@ int PlatformMainHeadless(int (*programMain)(), const char* scriptPath);
 int PlatformMainWindow(int (*programMain)());
 
 // Window front end only: reads back the window's next presented picture
-// (scaled as shown) as 0x00RRGGBB pixels; false without a window.
+// (scaled as shown) as 0x00RRGGBB pixels; false without a window. The
+// window takes the visible page again only after the video layer counted a
+// change (a mode set, display start, palette load or VideoMemoryWritten).
 bool WindowCapture(VisibleFrame* out);

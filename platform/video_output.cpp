@@ -27,10 +27,6 @@ uint32_t Expand(uint32_t v, int bits) {
 __attribute__((no_sanitize("thread"))) void ScanOut(uint8_t* dst, const uint8_t* src, size_t n) {
     for (size_t i = 0; i < n; ++i) dst[i] = src[i];
 }
-__attribute__((no_sanitize("thread"))) bool SameAsShown(const uint8_t* shown, const uint8_t* memory, size_t n) {
-    return std::memcmp(shown, memory, n) == 0;
-}
-
 // The visible bytes of the page (zeros beyond video memory), taken under the
 // machine lock; the conversion runs outside it.
 void TakeRaw(const vpc::VideoState& v, vpc::RawPicture* out) {
@@ -44,19 +40,6 @@ void TakeRaw(const vpc::VideoState& v, vpc::RawPicture* out) {
     const size_t start = v.DisplayStart;
     out->Valid = start < v.Memory.size() ? std::min(total, v.Memory.size() - start) : 0;
     if (out->Valid) ScanOut(out->Bytes.data(), &v.Memory[start], out->Valid);
-}
-
-bool SameRaw(const vpc::VideoState& v, const vpc::RawPicture& last) {
-    const VirtualMode& m = v.Mode;
-    const VirtualMode& l = last.Mode;
-    if (m.Width != l.Width || m.Height != l.Height || m.Bpp != l.Bpp || m.RedBits != l.RedBits ||
-        m.GreenBits != l.GreenBits || m.BlueBits != l.BlueBits || v.DacBits != last.DacBits)
-        return false;
-    if (m.Bpp == 8 && std::memcmp(v.Dac, last.Dac, sizeof(last.Dac)) != 0) return false;
-    const size_t start = v.DisplayStart;
-    const size_t total = last.Bytes.size();
-    if (start >= v.Memory.size() || v.Memory.size() - start < total) return false;  // the rare clipped page
-    return SameAsShown(last.Bytes.data(), &v.Memory[start], total);
 }
 
 }  // namespace
@@ -125,22 +108,16 @@ void ConvertRaw(const RawPicture& raw, VisibleFrame* out) {
 bool Visible(VisibleFrame* out) {
     if (!out) return false;
     RawPicture raw;
-    {
-        Guard g(MachineLock());
-        if (M().Video.TextMode) return false;
-        TakeRaw(M().Video, &raw);
-    }
+    if (!TakeVisible(&raw)) return false;
     ConvertRaw(raw, out);
     return true;
 }
 
-int VisibleIfChanged(RawPicture* last) {
+bool TakeVisible(RawPicture* out) {
     Guard g(MachineLock());
-    const VideoState& v = M().Video;
-    if (v.TextMode) return -1;
-    if (!last->Bytes.empty() && SameRaw(v, *last)) return 0;
-    TakeRaw(v, last);
-    return 1;
+    if (M().Video.TextMode) return false;
+    TakeRaw(M().Video, out);
+    return true;
 }
 
 }  // namespace vpc

@@ -85,6 +85,18 @@ struct CaptureRequest {
 
 std::atomic<bool> gWindowOpen{false};
 
+// Wakes the main thread from its wait in the event queue: at most one
+// wake-up event waits there at a time. Safe from any thread while the
+// window is open.
+std::atomic<bool> gWakePending{false};
+
+void WakeWindow() {
+    if (!gWindowOpen || gWakePending.exchange(true)) return;
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+}
+
 class WindowFrontEnd {
 public:
     bool Open() {
@@ -108,20 +120,41 @@ public:
         SDL_Quit();
     }
 
-    // Runs until the program's thread has ended.
+    // Runs until the program's thread has ended. The thread sleeps in the
+    // event queue until an event, a video change or a read-back request
+    // wakes it (WakeWindow); a changed screen is drawn at most once per
+    // display refresh.
     void Loop(const std::atomic<bool>& programDone) {
-        auto lastFrame = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-        while (!programDone) {
+        using Clock = std::chrono::steady_clock;
+        auto lastFrame = Clock::now() - std::chrono::seconds(1);
+        for (;;) {
+            // Cleared before looking, so that whatever changes after the look
+            // sends a new wake-up.
+            gWakePending = false;
+            if (programDone) break;
+            int timeout = -1;
+            if (RenderDue()) {
+                const auto now = Clock::now();
+                const auto next = lastFrame + RefreshPeriod();
+                if (now >= next || CaptureWanted()) {
+                    lastFrame = now;
+                    Render();
+                    continue;
+                }
+                timeout = static_cast<int>(
+                    std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
+            }
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, 5)) {
-                do Handle(e);
-                while (SDL_PollEvent(&e));
-            }
-            auto now = std::chrono::steady_clock::now();
-            if (now - lastFrame >= std::chrono::milliseconds(16) || CaptureWanted()) {
-                lastFrame = now;
-                Render();
-            }
+            if (!SDL_WaitEventTimeout(&e, timeout)) continue;
+            bool input = false;
+            do {
+                if (e.type == SDL_USEREVENT) continue;  // a wake-up
+                if (e.type == SDL_RENDER_DEVICE_RESET) LoseTexture();
+                Handle(e);
+                input = true;
+            } while (SDL_PollEvent(&e));
+            // A key may have started a repeat the device thread must deliver.
+            if (input) vpc::WakeDevices();
         }
     }
 
@@ -137,6 +170,27 @@ private:
         SDL_DisplayMode mode;
         const int display = SDL_GetWindowDisplayIndex(window_);
         vpc::SetDisplayRefresh(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
+    }
+
+    // A reset renderer has lost its textures: the picture is uploaded again
+    // into a new one of the same size.
+    void LoseTexture() {
+        if (!texture_) return;
+        SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, modeW_, modeH_);
+        if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        uploadAgain_ = true;
+        repaint_ = true;
+    }
+
+    static std::chrono::nanoseconds RefreshPeriod() {
+        return std::chrono::nanoseconds(1000000000 / std::max(1, vpc::DisplayRefresh()));
+    }
+
+    // The video layer counted a change since the picture was last taken, or
+    // the window or a reader waits for a picture.
+    bool RenderDue() const {
+        return repaint_ || !taken_ || vpc::VideoChangeCount() != shownChanges_ || CaptureWanted();
     }
 
     static bool CaptureWanted() {
@@ -233,26 +287,36 @@ private:
 
     void Render() {
         // A read-back answers only a request made before this picture is
-        // taken from video memory, so that it shows all the program drew
-        // before it asked.
+        // taken, so that it shows every change the program reported before
+        // it asked.
         bool answer = CaptureWanted();
-        // An unchanged screen is not converted, uploaded or presented again
-        // unless the window needs repainting or a read-back waits.
-        const int taken = vpc::VisibleIfChanged(&raw_);
-        const bool graphics = taken >= 0;
-        if (!answer && !repaint_ && (taken == 0 || (taken < 0 && !shownGraphics_))) return;
-        if (!graphics) raw_.Bytes.clear();  // the next graphics page counts as new
-        shownGraphics_ = graphics;
+        // The page is taken and converted again only when the video layer
+        // counted a change since it was last taken; otherwise the picture
+        // already in the texture is drawn again, for the window or a reader.
+        const uint64_t changes = vpc::VideoChangeCount();  // before the page is read
+        const bool changed = !taken_ || changes != shownChanges_;
+        if (!answer && !repaint_ && !changed) return;
         repaint_ = false;
-        if (taken == 1) vpc::ConvertRaw(raw_, &frame_);
+        if (changed) {
+            taken_ = true;
+            shownChanges_ = changes;
+            shownGraphics_ = vpc::TakeVisible(&raw_);
+            if (shownGraphics_) vpc::ConvertRaw(raw_, &frame_);
+        }
+        const bool graphics = shownGraphics_;
         const VisibleFrame& frame = frame_;
         int outW = 0, outH = 0;
         SDL_GetRendererOutputSize(renderer_, &outW, &outH);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         if (graphics) {
-            if (!texture_ || frame.Width != modeW_ || frame.Height != modeH_) Resize(frame.Width, frame.Height);
-            SDL_UpdateTexture(texture_, nullptr, frame.Rgb.data(), frame.Width * 4);
+            bool upload = changed || uploadAgain_;
+            uploadAgain_ = false;
+            if (!texture_ || frame.Width != modeW_ || frame.Height != modeH_) {
+                Resize(frame.Width, frame.Height);
+                upload = true;
+            }
+            if (upload) SDL_UpdateTexture(texture_, nullptr, frame.Rgb.data(), frame.Width * 4);
             // Scaled to fit, the aspect ratio kept.
             double scale = std::min(static_cast<double>(outW) / frame.Width, static_cast<double>(outH) / frame.Height);
             dst_.w = std::max(1, static_cast<int>(frame.Width * scale));
@@ -284,20 +348,24 @@ private:
     SDL_Texture* texture_ = nullptr;
     int modeW_ = 640, modeH_ = 480;
     SDL_Rect dst_{0, 0, 640, 480};
-    vpc::RawPicture raw_;     // the page as last shown
+    vpc::RawPicture raw_;     // the page as last taken
     VisibleFrame frame_;      // its colours
+    bool taken_ = false;      // a picture has been taken
+    uint64_t shownChanges_ = 0;  // the video change count when it was taken
     bool repaint_ = true;     // the window must be drawn again even when the page is unchanged
-    bool shownGraphics_ = true;  // the last picture drawn was a graphics page
+    bool uploadAgain_ = false;   // the texture was made anew and holds no picture
+    bool shownGraphics_ = true;  // the last picture taken was a graphics page
     double fx_ = 0, fy_ = 0;
     int buttons_ = 0;
     std::set<std::string> held_;
 };
 
-// Keeps the machine's clock with the real one.
+// Keeps the machine's clock with the real one, sleeping from one thing
+// falling due to the next.
 void DeviceThread(const std::atomic<bool>& stop) {
     while (!stop) {
         vpc::AdvanceTo(vpc::RealClocks());
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        vpc::SleepUntilDue();
     }
 }
 
@@ -317,14 +385,18 @@ int PlatformMainWindow(int (*programMain)()) {
     }
     std::atomic<bool> programDone{false}, stop{false};
     int status = 0;
+    vpc::SetVideoChangeListener(WakeWindow);
     std::thread devices(DeviceThread, std::cref(stop));
     std::thread program([&] {
         status = programMain();
         programDone = true;
+        WakeWindow();
     });
     front.Loop(programDone);
     program.join();
+    vpc::SetVideoChangeListener(nullptr);
     stop = true;
+    vpc::WakeDevices();
     devices.join();
     gWindowOpen = false;
     {
@@ -341,6 +413,7 @@ bool WindowCapture(VisibleFrame* out) {
     std::unique_lock<std::mutex> g(gCapture.Lock);
     gCapture.Wanted = true;
     gCapture.Ready = false;
+    WakeWindow();
     // A picture comes within a frame or two; the limit only keeps a broken
     // window from hanging the caller.
     bool ok = gCapture.Done.wait_for(g, std::chrono::seconds(10), [] { return gCapture.Ready || !gWindowOpen; });

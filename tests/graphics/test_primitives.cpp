@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -100,6 +101,36 @@ TEST(Clear, WritesExactlySizeBytesWhateverTheAlignment) {
     }
 }
 
+// Long buffers take the wide stores: every start alignment, an odd size
+// (the last byte is not a whole pixel and stays), and sizes just past the
+// block and string-store thresholds.
+TEST(Clear, LongBuffersAtEveryAlignmentAndSize) {
+    constexpr int kGuard = 32;
+    for (int size : {16, 17, 31, 48, 2046, 2048, 2051, 4100}) {
+        std::vector<uint8_t> block(size + 2 * kGuard + 16);
+        for (int offset = 0; offset < 16; ++offset) {
+            for (int bpp : {8, 16}) {
+                std::fill(block.begin(), block.end(), 0xEE);
+                uint8_t* pixels = block.data() + kGuard + offset;
+                Surface s{};
+                ASSERT_EQ(CreateSurfaceOn(&s, 2, 2, bpp, pixels), 1);
+                s.Size = size;
+                SetCurrentSurface(&s);
+                if (bpp == 8) ClearSurface8(0x1234);
+                else ClearSurface16(0xA1B2);
+                const int written = bpp == 8 ? size : size / 2 * 2;
+                for (int i = 0; i < int(block.size()); ++i) {
+                    const int rel = i - kGuard - offset;
+                    uint8_t want = 0xEE;
+                    if (rel >= 0 && rel < written) want = bpp == 8 ? 0x34 : (rel % 2 ? 0xA1 : 0xB2);
+                    ASSERT_EQ(block[i], want)
+                        << "size " << size << " offset " << offset << " byte " << rel << " @" << bpp;
+                }
+            }
+        }
+    }
+}
+
 TEST(Clear, NothingWithoutABuffer) {
     Surface s{};
     s.Size = 1000;
@@ -119,6 +150,8 @@ TEST(Bars, CoverBothCornersInAnyOrder) {
         {"clipped", -5, -5, 3, 50, Box(0, 0, 3, 39)},
         {"clipped line", 2, -5, 2, 50, Box(2, 0, 2, 39)},
         {"outside", 40, 0, 45, 10, {}},
+        {"whole rows", 0, 5, 39, 7, Box(0, 5, 39, 7)},
+        {"whole rows clipped", 50, 45, -5, 37, Box(0, 37, 39, 39)},
     };
     for (const auto& k : cases) {
         for (int kind = 0; kind < 4; ++kind) {
@@ -138,6 +171,34 @@ TEST(Bars, CoverBothCornersInAnyOrder) {
     const Point a{3, 4}, b{1, 1};
     FillBarPoints8(&a, &b, 2);
     EXPECT_EQ(c8.Lit(), Box(1, 1, 3, 4));
+}
+
+// A bar across whole rows: with no padding between rows they are one run
+// in memory; with padding (a pitch wider than the row) the padding stays.
+TEST(Bars, WholeRowsLeaveRowPaddingAlone) {
+    struct Case {
+        int pitch, x1, y1, x2, y2;
+    } cases[] = {{20, 0, 0, 9, 3}, {24, 0, 0, 9, 3}, {24, 9, 3, 0, 0}, {22, 0, 1, 9, 2}};
+    for (const auto& k : cases) {
+        for (bool translucent : {false, true}) {
+            std::vector<uint8_t> block(4 * k.pitch + 8, 0xEE);
+            Surface s{};
+            ASSERT_EQ(CreateSurfaceOn(&s, 10, 4, 16, block.data()), 1);
+            s.Pitch = k.pitch;
+            s.Size = 4 * k.pitch;
+            s.Origin = reinterpret_cast<uintptr_t>(s.Pixels) + 3 * k.pitch;
+            SetCurrentSurface(&s);
+            if (translucent) FillTranslucentBar16(k.x1, k.y1, k.x2, k.y2, 0x1F00A1B2);
+            else FillBar16(k.x1, k.y1, k.x2, k.y2, 0xA1B2);
+            const int top = std::max(k.y1, k.y2), bottom = std::min(k.y1, k.y2);
+            for (int i = 0; i < int(block.size()); ++i) {
+                const int row = 3 - i / k.pitch, col = i % k.pitch;
+                const bool in = row >= bottom && row <= top && col < 20;
+                const uint8_t want = in ? (col % 2 ? 0xA1 : 0xB2) : 0xEE;
+                ASSERT_EQ(block[i], want) << "pitch " << k.pitch << " byte " << i;
+            }
+        }
+    }
 }
 
 TEST(Bars, TranslucentBarBlendsEachPixelOnce) {

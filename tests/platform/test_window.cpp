@@ -1,8 +1,10 @@
 // The window front end under a virtual X server: a known pattern in the
 // visible page comes back from the window's own picture, in a 16-bit mode
-// and in an 8-bit mode through the DAC.
+// and in an 8-bit mode through the DAC; the window takes the page again
+// only when the video layer counted a change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -71,7 +73,7 @@ private:
     pid_t pid_ = -1;
 };
 
-VisibleFrame gShown16, gShown8;
+VisibleFrame gShown16, gUntold, gTold, gShown8;
 
 bool SetMode(uint16_t mode) {
     RealModeRegs r{};
@@ -92,25 +94,36 @@ int Program() {
     static const uint16_t rgb565[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) fb[y * 640 + x] = rgb565[(y >= 240) * 2 + (x >= 320)];
+    VideoMemoryWritten();
     if (!WindowCapture(&gShown16)) return 3;
+    // Drawn over without a word to the video layer: the window keeps the
+    // picture it has, until it is told.
+    std::fill(fb, fb + 640 * 480, uint16_t{0xFFFF});
+    if (!WindowCapture(&gUntold)) return 6;
+    VideoMemoryWritten();
+    if (!WindowCapture(&gTold)) return 7;
 
     if (!SetMode(0x101)) return 4;
+    // The page first, then the palette: loading the palette is the change
+    // the window is told of.
+    uint8_t* p = VideoMemory();
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) p[y * 640 + x] = static_cast<uint8_t>(1 + (y >= 240) * 2 + (x >= 320));
     static const uint8_t dac[4][3] = {{63, 0, 0}, {0, 63, 0}, {0, 0, 63}, {63, 63, 63}};
     PortOut8(0x3C8, 1);
     for (const auto& entry : dac)
         for (uint8_t v : entry) PortOut8(0x3C9, v);
-    uint8_t* p = VideoMemory();
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) p[y * 640 + x] = static_cast<uint8_t>(1 + (y >= 240) * 2 + (x >= 320));
     if (!WindowCapture(&gShown8)) return 5;
     return 0;
 }
 
-int Mismatches(const VisibleFrame& f) {
+uint32_t White(int, int) { return 0xFFFFFF; }
+
+int Mismatches(const VisibleFrame& f, uint32_t (*expected)(int, int) = Expected) {
     if (f.Width != 640 || f.Height != 480) return -1;
     int bad = 0;
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) bad += f.Rgb[y * 640 + x] != Expected(x, y);
+        for (int x = 0; x < 640; ++x) bad += f.Rgb[y * 640 + x] != expected(x, y);
     return bad;
 }
 
@@ -128,6 +141,8 @@ TEST(Window, ShowsTheVisiblePage) {
     HOST_LIBRARIES_END();
     ASSERT_EQ(status, 0);
     EXPECT_EQ(Mismatches(gShown16), 0);
+    EXPECT_EQ(Mismatches(gUntold), 0);
+    EXPECT_EQ(Mismatches(gTold, White), 0);
     EXPECT_EQ(Mismatches(gShown8), 0);
     EXPECT_FALSE(WindowCapture(&gShown8));  // no window any more
 }
