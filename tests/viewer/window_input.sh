@@ -1,9 +1,10 @@
 #!/bin/sh
 # The viewer in its SDL window on a virtual X display, used with xdotool as
 # a user would:
-#   pointer W H WW WH  in the mode W x H, whose window is WW x WH, moves of
-#                      the host pointer to the window's corners, its centre
-#                      and the quit button, and back in after leaving it, put
+#   pointer W H WW WH  in the mode W x H, whose window is WW x WH, the host
+#                      pointer where the window opens, its moves to the
+#                      window's corners, its centre and the quit button, and
+#                      back in after leaving it, put
 #                      the drawn pointer's hot spot on the mode pixel under
 #                      the host pointer (read from the program's Alt+S
 #                      screenshots); then the quit button ends the program
@@ -52,7 +53,8 @@ fail() {
 # Starts the viewer in the mode $1 x $2 and waits for its window to take
 # the size $3 x $4; sets win, X, Y, WIDTH, HEIGHT.
 start() {
-  printf '[VideoMode]\r\n%s,%s\r\n' "$1" "$2" >REDIDAVA.CFG
+  # The program puts its pointer near the top-left corner at the start.
+  printf '[VideoMode]\r\n%s,%s\r\n[MousePosition]\r\n0.1,0.1\r\n' "$1" "$2" >REDIDAVA.CFG
   "$program" >out.txt 2>err.txt &
   pid=$!
   win=""
@@ -107,16 +109,22 @@ ended() {
 case "$what" in
 pointer)
   W=$1 H=$2
+  # The host pointer where the window opens and then takes the mode's
+  # size under it (the screen's centre; nothing moves it before a window
+  # exists).
   start "$W" "$H" "$3" "$4"
+  shot start.bmp
+  eval "$(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/hostx=\1 hosty=\2/')"
   # The screenshot the others are compared with, the pointer well away
   # from every place looked at.
   rx=$((WIDTH / 4)) ry=$((HEIGHT * 3 / 4))
   move "$rx" "$ry"
   shot ref.bmp
-  # Window point, and the mode pixels that lie under it: exactly the mode's
-  # corner at the window's corner, else those that the host pixel covers.
+  # Window point, name, screenshot (shot.bmp): the pointer must lie on a
+  # mode pixel under the window point, exactly the mode's corner at the
+  # window's corner, else one that the host pixel covers.
   check() {
-    got=$("$probe" pointer shot.bmp ref.bmp gfx/mouseimg.gif $(($rx * W / WIDTH)) $(($ry * H / HEIGHT))) ||
+    got=$("$probe" pointer "${4:-shot.bmp}" ref.bmp gfx/mouseimg.gif $(($rx * W / WIDTH)) $(($ry * H / HEIGHT))) ||
       fail "$3: pointer not found ($got)"
     set -- "$1" "$2" "$3" $got
     xlo=$(($1 * W / WIDTH)) xhi=$(((($1 + 1) * W + WIDTH - 1) / WIDTH - 1))
@@ -134,6 +142,7 @@ pointer)
     shot shot.bmp
     check "$@"
   }
+  check $((hostx - X)) $((hosty - Y)) "at the start" start.bmp
   at 0 0 "top left"
   at $((WIDTH - 1)) 0 "top right"
   at 0 $((HEIGHT - 1)) "bottom left"
