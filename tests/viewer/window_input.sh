@@ -161,16 +161,23 @@ clicks)
   start 640 480 640 480
   move $((640 - 47)) 34  # the About button's middle
   dump base.xwd
+  # Pixels of the window that differ from base.xwd, polled for up to 3 s
+  # until the count is above ($1 = gt) or below ($1 = lt) $2.
+  until_differs() {
+    for j in $(seq 1 30); do
+      dump now.xwd
+      n=$("$probe" differs base.xwd now.xwd)
+      [ "$n" -"$1" "$2" ] && return 0
+      sleep 0.1
+    done
+    return 1
+  }
   opened=0
   for i in $(seq 1 10); do
     xdotool click 1
-    sleep 0.3
-    dump open.xwd
-    [ "$("$probe" differs base.xwd open.xwd)" -gt 2000 ] && opened=$((opened + 1))
+    until_differs gt 2000 && opened=$((opened + 1))
     xdotool key Return
-    sleep 0.3
-    dump closed.xwd
-    [ "$("$probe" differs base.xwd closed.xwd)" -lt 50 ] || fail "click $i: the box did not close"
+    until_differs lt 50 || fail "click $i: the box did not close"
   done
   echo "clicks: $opened of 10 opened the About box"
   [ "$opened" -eq 10 ] || fail "clicks lost"
