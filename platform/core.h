@@ -64,6 +64,7 @@ struct KeyboardState {
     uint8_t Typematic = 0x2B;        // 500 ms delay, 10.9 per second
     int RepeatKey = -1;              // key that repeats while held
     uint64_t NextRepeat = UINT64_MAX;
+    uint64_t RepeatFrame = 0;        // program frames marked when that key last sent its bytes
 };
 
 struct MouseEventRecord {
@@ -74,6 +75,12 @@ struct MouseEventRecord {
     uint16_t X, Y;
 };
 
+// Mouse input waiting for the program's next frame boundary.
+struct PendingMouseInput {
+    enum Kind { Place, Buttons, Wheel } What;
+    int A = 0, B = 0;  // Place: mode pixel x, y from the top-left; Buttons: bits; Wheel: steps
+};
+
 struct MouseDevice {
     uint16_t Mask = 0;
     uint16_t HandlerSegment = 0, HandlerOffset = 0;
@@ -82,6 +89,9 @@ struct MouseDevice {
     int Buttons = 0;
     std::deque<MouseEventRecord> Events;
     int BadReturns = 0;
+    bool FreshHandler = false;       // set by 0Ch until the handler is first called
+    std::deque<PendingMouseInput> Pending;
+    int PendingButtons = 0;          // the buttons once everything pending is delivered
 };
 
 struct VideoState {
@@ -115,7 +125,7 @@ struct MachineState {
     VideoState Video;
     CpuState Cpu;
     uint64_t Clocks = 0;
-    uint64_t Frames = 0;
+    uint64_t Frames = 0;             // frames the program marked (PlatformFrame)
     bool NearPointers = false;
     std::deque<PortWrite> PortLog;
 };
@@ -174,6 +184,8 @@ void DacWrite(uint16_t port, uint8_t value);
 void VideoBios(RealModeRegs* regs);
 void MouseBios(RealModeRegs* regs);
 void MouseIrq();
+// One frame boundary's share of the queued mouse input (QueueMouseButtons ...).
+void DeliverQueuedMouseInput();
 
 // Conventional memory helpers for the BIOS (bounds-checked).
 bool ConventionalRange(uint32_t linear, size_t size);

@@ -55,17 +55,26 @@ void PlatformIdle() {
     AdvanceClocks(kIdleClocks);
 }
 
+namespace {
+// The frame count the headless script waits on and the keyboard's repeat
+// follows.
+void MarkFrame() {
+    vpc::Guard g(vpc::MachineLock());
+    ++vpc::M().Frames;
+}
+}  // namespace
+
 void PlatformFrame() {
     if (vpc::CurrentFrontEnd() == vpc::FrontEnd::Window) {
         PaceToDisplay();
+        MarkFrame();
+        vpc::DeliverQueuedMouseInput();
         return;
     }
     AdvanceClocks(kFrameClocks);
-    {
-        vpc::Guard g(vpc::MachineLock());
-        ++vpc::M().Frames;
-    }
+    MarkFrame();
     if (gFrameHook) gFrameHook();
+    vpc::DeliverQueuedMouseInput();
 }
 
 int PlatformMain(int (*programMain)()) {

@@ -4,6 +4,9 @@
 // else an SDL2 window. The main loop calls PlatformFrame once per frame: in
 // the window it ends the frame on the display's next refresh (a late frame
 // goes on at once), headless it advances virtual time by a 60th of a second.
+// Either way it then hands over the mouse input queued for the program
+// (QueueMouseButtons ...), and the keyboard's typematic repeat follows the
+// frames it marks.
 #pragma once
 
 int PlatformMain(int (*programMain)());

@@ -2,7 +2,12 @@
 // one-byte output buffer at port 60h one at a time, each raising IRQ1; every
 // byte the program writes to port 60h is answered by FAh (EDh and F3h take
 // the next byte as their argument). The keyboard repeats the last key
-// pressed at its typematic rate while that key is held.
+// pressed at its typematic rate while that key is held, and only while the
+// program keeps up: once the program marks its frames (PlatformFrame), a
+// repeat is sent only when a frame has been marked since that key last sent
+// its bytes. A program that takes one key a frame then never finds repeats
+// piled up behind slow frames, which it would go on acting on after the key
+// is released; presses and releases are always sent.
 #include <cctype>
 #include <cstring>
 
@@ -137,6 +142,7 @@ bool PressOrRelease(const std::string& name, bool release) {
         if (!release && !IsPause(k)) {
             kb.RepeatKey = key;
             kb.NextRepeat = M().Clocks + DelayClocks(kb.Typematic);
+            kb.RepeatFrame = M().Frames;
         } else if (release && kb.RepeatKey == key) {
             kb.RepeatKey = -1;
             kb.NextRepeat = UINT64_MAX;
@@ -205,8 +211,11 @@ void KeyboardRunRepeat() {
         Guard g(MachineLock());
         KeyboardState& k = M().Keyboard;
         if (k.RepeatKey < 0) return;
-        raise = QueueLocked(RepeatBytes(kKeys[k.RepeatKey]));
         k.NextRepeat += PeriodClocks(k.Typematic);
+        const uint64_t frames = M().Frames;
+        if (frames != 0 && frames == k.RepeatFrame) return;  // the program has not kept up
+        k.RepeatFrame = frames;
+        raise = QueueLocked(RepeatBytes(kKeys[k.RepeatKey]));
     }
     if (raise) RaiseIrq(1);
 }

@@ -95,6 +95,22 @@ uint8_t KeyboardLeds();
 void MouseMove(int dxMickeys, int dyMickeys);
 void MouseButtons(int buttons);
 void MouseWheel(int steps);
+// Mouse input as the window front end hands it over: queued, and delivered
+// at the program's frame boundaries (PlatformFrame), one button change or
+// wheel step per boundary, so that each of them is seen by at least one
+// whole frame of a program that reads the mouse once a frame. Placements
+// are delivered at the boundaries too, in their order with the buttons;
+// several in a row count as the last one.
+// QueuePointerPlacement puts the program's pointer on the mode pixel (x, y)
+// counted from the top-left: a motion far up and left, which the program's
+// own integration clamps into the top-left corner of its range, then x and
+// y mickeys. At one mickey per pixel (a driver's starting speed) that lands
+// on (x, y) from wherever the pointer was; a program that sets another
+// speed gets about (x, y) scaled by the ratio of the speeds.
+void QueuePointerPlacement(int x, int y);
+void QueueMouseButtons(int buttons);
+void QueueMouseWheel(int steps);
+size_t QueuedMouseInput();  // queue entries still waiting
 // Callbacks whose routine did not complete the far return to the driver
 // (CS:IP and SS:SP of the register structure as the driver's call left them).
 int MouseFarReturnFaults();

@@ -24,6 +24,7 @@ void SetLow16(uint32_t* reg, uint16_t v) { *reg = (*reg & 0xFFFF0000u) | v; }
 void DropHandler(vpc::MouseDevice& d) {
     d.Mask = 0;
     d.HandlerSegment = d.HandlerOffset = 0;
+    d.FreshHandler = false;
 }
 
 void Post(uint16_t mask, int8_t wheel) {
@@ -61,6 +62,7 @@ void MouseBios(RealModeRegs* regs) {
         d.Mask = Low16(regs->ecx);
         d.HandlerSegment = regs->es;
         d.HandlerOffset = Low16(regs->edx);
+        d.FreshHandler = true;
         break;
     case 0x0011:
         if (HasWheel()) {
@@ -91,6 +93,7 @@ void MouseIrq() {
             if (!mask || !cb) continue;
             routine = cb->Routine;
             regs = cb->Regs;
+            d.FreshHandler = false;
             // The driver's far call: the return address on its stack.
             uint16_t sp = kDriverStackTop - 4;
             uint16_t frame[2] = {kMouseReturnOffset, kHostCodeSegment};

@@ -1,9 +1,12 @@
 // The window front end over SDL2. The program runs on a thread of its own;
 // a device thread keeps virtual time with the real clock (delivering IRQ0
 // and the keyboard's repeats), and the main thread shows the visible page,
-// scaled to fit, and turns host keys and the mouse into the machine's
-// keyboard bytes and mouse driver events. The program's frames are paced to
-// the refresh rate of the window's display (PlatformFrame).
+// scaled to fit, and turns host keys into the machine's keyboard bytes. The
+// host mouse goes to the machine's mouse through the queue that the
+// program's frame boundaries empty (QueuePointerPlacement): the drawn
+// pointer is put on the page pixel under the host pointer, and every click
+// and wheel step is seen by a frame of its own. The program's frames are
+// paced to the refresh rate of the window's display (PlatformFrame).
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <thread>
 
 #include "platform/core.h"
+#include "platform/pointer_placement.h"
 
 namespace {
 
@@ -102,7 +106,7 @@ public:
     bool Open() {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("SDL_Init");
-        window_ = SDL_CreateWindow("Zolt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+        window_ = SDL_CreateWindow("ZOLT Viewer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                                    SDL_WINDOW_RESIZABLE);
         if (!window_) return Fail("SDL_CreateWindow");
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -222,8 +226,15 @@ private:
         switch (e.type) {
         case SDL_QUIT: AskToQuit(); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                ReleaseAll();
+                ReleaseButtons();
+            }
             if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) TakeRefreshRate();
+            // Entering the window, and a new size, put the pointer under
+            // the host pointer again.
+            if (e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                PlaceUnderHostPointer();
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
                 repaint_ = true;
@@ -232,19 +243,7 @@ private:
             if (!e.key.repeat) Key(NameOf(e.key.keysym.scancode), true);  // the keyboard repeats
             break;
         case SDL_KEYUP: Key(NameOf(e.key.keysym.scancode), false); break;
-        case SDL_MOUSEMOTION: {
-            // Host pixels to screen-mode pixels, remainders kept: one mickey
-            // per mode pixel.
-            double sx = dst_.w > 0 ? static_cast<double>(modeW_) / dst_.w : 1.0;
-            double sy = dst_.h > 0 ? static_cast<double>(modeH_) / dst_.h : 1.0;
-            fx_ += e.motion.xrel * sx;
-            fy_ += e.motion.yrel * sy;
-            int dx = static_cast<int>(fx_), dy = static_cast<int>(fy_);
-            fx_ -= dx;
-            fy_ -= dy;
-            if (dx || dy) MouseMove(dx, dy);
-            break;
-        }
+        case SDL_MOUSEMOTION: Place(e.motion.x, e.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             int bit = e.button.button == SDL_BUTTON_LEFT    ? 1
@@ -253,17 +252,49 @@ private:
                                                              : 0;
             if (!bit) break;
             buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? buttons_ | bit : buttons_ & ~bit;
-            MouseButtons(buttons_);
+            QueueMouseButtons(buttons_);
             break;
         }
         case SDL_MOUSEWHEEL: {
             // Positive steps turn the wheel toward the user.
             int y = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-            if (y) MouseWheel(-y);
+            if (y) QueueMouseWheel(-y);
             break;
         }
         default: break;
         }
+    }
+
+    // Puts the program's pointer on the page pixel under the window point
+    // (x, y) (window coordinates).
+    void Place(int x, int y) {
+        int winW = 0, winH = 0, outW = 0, outH = 0;
+        SDL_GetWindowSize(window_, &winW, &winH);
+        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        if (winW <= 0 || winH <= 0) return;
+        const double ox = (x + 0.5) * outW / winW, oy = (y + 0.5) * outH / winH;
+        int px = 0, py = 0;
+        PagePixelAt(ox, oy, FitPage(outW, outH, modeW_, modeH_), modeW_, modeH_, &px, &py);
+        QueuePointerPlacement(px, py);
+    }
+
+    // The same for wherever the host pointer is now, when it is over the
+    // window: after it entered, and when the window or the page changed
+    // size under it.
+    void PlaceUnderHostPointer() {
+        int gx = 0, gy = 0, wx = 0, wy = 0, winW = 0, winH = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        SDL_GetWindowPosition(window_, &wx, &wy);
+        SDL_GetWindowSize(window_, &winW, &winH);
+        const int x = gx - wx, y = gy - wy;
+        if (x >= 0 && y >= 0 && x < winW && y < winH) Place(x, y);
+    }
+
+    // A button held when the focus goes would stay down in the program.
+    void ReleaseButtons() {
+        if (!buttons_) return;
+        buttons_ = 0;
+        QueueMouseButtons(0);
     }
 
     void Resize(int w, int h) {
@@ -283,6 +314,7 @@ private:
         }
         SDL_SetWindowSize(window_, ww, wh);
         SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        PlaceUnderHostPointer();
     }
 
     void Render() {
@@ -317,12 +349,8 @@ private:
                 upload = true;
             }
             if (upload) SDL_UpdateTexture(texture_, nullptr, frame.Rgb.data(), frame.Width * 4);
-            // Scaled to fit, the aspect ratio kept.
-            double scale = std::min(static_cast<double>(outW) / frame.Width, static_cast<double>(outH) / frame.Height);
-            dst_.w = std::max(1, static_cast<int>(frame.Width * scale));
-            dst_.h = std::max(1, static_cast<int>(frame.Height * scale));
-            dst_.x = (outW - dst_.w) / 2;
-            dst_.y = (outH - dst_.h) / 2;
+            const ShownRect shown = FitPage(outW, outH, frame.Width, frame.Height);
+            dst_ = SDL_Rect{shown.X, shown.Y, shown.W, shown.H};
             SDL_RenderCopy(renderer_, texture_, nullptr, &dst_);
         }
         {
@@ -355,7 +383,6 @@ private:
     bool repaint_ = true;     // the window must be drawn again even when the page is unchanged
     bool uploadAgain_ = false;   // the texture was made anew and holds no picture
     bool shownGraphics_ = true;  // the last picture taken was a graphics page
-    double fx_ = 0, fy_ = 0;
     int buttons_ = 0;
     std::set<std::string> held_;
 };

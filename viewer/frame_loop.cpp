@@ -45,7 +45,7 @@ void SwitchZoomSmoothing() {
 // window took the activation never fires again.
 void MainWindowHotKeys() {
     switch (MainWindow->KeyCode) {
-    case keys::F3: ShowOpenDialog(nullptr); break;
+    case keys::F3: ShowOpenDialogWithAlt((MainWindow->KeyCodeFlags & KeyFlagAlt) != 0); break;
     case keys::F5: SwitchZoomSmoothing(); break;
     case keys::F6:
         if (++ModeCombo->Index > 2) ModeCombo->Index = 0;

@@ -41,13 +41,16 @@ void OnOpenConfirmed(String* path, int32_t typeIndex) { OpenChosenFile(path, typ
 
 }  // namespace
 
-void ShowOpenDialog(ImgButton*) {
-    // Alt held at this moment inverts the configured multi mode for this
-    // opening. The dialog refuses to open while one is on screen, and the
-    // multi mode of that one then stays as it was.
-    const bool multi = ViewerConfig.EnableDefaultMultiLoad != ((CurKeyFlags & KeyFlagAlt) != 0);
+void ShowOpenDialogWithAlt(bool altHeld) {
+    // Alt inverts the configured multi mode for this opening. The dialog
+    // refuses to open while one is on screen, and the multi mode of that one
+    // then stays as it was.
+    const bool multi = ViewerConfig.EnableDefaultMultiLoad != altHeld;
     OpenFilters& filters = Filters();
     if (OpenFileDialog(MainDesktop, multi ? "Open multi/images" : "Open image", "Open", OnOpenConfirmed, "Cancel",
                        nullptr, &filters.Names, &filters.Masks, ViewerConfig.DefaultTypeOpen, 1, 1))
         MultiMode = multi;
 }
+
+// The Open button: Alt held at the moment of the click.
+void ShowOpenDialog(ImgButton*) { ShowOpenDialogWithAlt((CurKeyFlags & KeyFlagAlt) != 0); }

@@ -67,6 +67,9 @@ void ShutDownViewer();
 // Widget callbacks.
 void RequestQuit(ImgButton* button);
 void ShowOpenDialog(ImgButton* button);
+// The Open dialog with the Alt state given: F3 passes the one recorded with
+// its press, which a quick Alt+F3 has already let go of when the frame reads it.
+void ShowOpenDialogWithAlt(bool altHeld);
 void ShowAboutBox(ImgButton* button);
 void DrawImageBox(GraphBox* box);
 void ScrollImageBox(GraphBox* box);

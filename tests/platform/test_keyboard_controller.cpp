@@ -82,4 +82,41 @@ TEST_F(KeyboardController, HeldKeyRepeatsAtTheTypematicRate) {
     EXPECT_EQ(gBytes.size(), n);
 }
 
+// Once the program marks its frames, a held key repeats only when a frame
+// has been marked since it last sent its bytes: a program that keeps up
+// gets every repeat, a slow one at most one a frame, so that no repeats
+// pile up behind its slow frames to be acted on after the release.
+TEST_F(KeyboardController, HeldKeyRepeatsOnlyAsFastAsTheProgramTakesFrames) {
+    // Repeats of Right held for `frames` frames, each `extraMs` longer than
+    // the 60th of a second PlatformFrame takes; unmarked, as long without a
+    // frame marked.
+    auto repeats = [](int frames, int extraMs, bool marking) {
+        ResetMachine();
+        EXPECT_TRUE(DpmiSetProtectedVector(9, KeyboardHandler));
+        PortOut8(0x60, 0xF3);
+        PortOut8(0x60, 0x00);  // 250 ms, then 30 a second
+        if (marking) PlatformFrame();
+        gBytes.clear();
+        KeyboardPress("Right");
+        for (int i = 0; i < frames; ++i) {
+            AdvanceMilliseconds(extraMs);
+            if (marking)
+                PlatformFrame();
+            else
+                AdvanceClocks(1193180 / 60);
+        }
+        KeyboardRelease("Right");
+        EXPECT_EQ(gBytes.back(), 0xCD);  // the release always goes out
+        return static_cast<int>(gBytes.size() - 4) / 2;
+    };
+    // A program at 60 frames a second for two seconds keeps up.
+    const int unthrottled = repeats(120, 0, false);
+    EXPECT_GT(unthrottled, 40);
+    EXPECT_EQ(repeats(120, 0, true), unthrottled);
+    // Three frames a second for three seconds: one repeat a frame at most.
+    const int slow = repeats(9, 317, true);
+    EXPECT_LE(slow, 9);
+    EXPECT_GE(slow, 7);
+}
+
 }  // namespace

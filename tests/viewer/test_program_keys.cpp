@@ -2,52 +2,13 @@
 // directory: the main window's hot keys act only while it is active, a key
 // delivered in the frame in which another window takes the activation never
 // fires later, and Alt+X and Alt+S work whichever window is active.
-#include "program_run.h"
+#include "program_keys_fixture.h"
 
-#include "gui/combo_box.h"
-#include "gui/desktop.h"
 #include "gui/file_dialog.h"
 #include "gui/label.h"
 #include "gui/list_box.h"
-#include "gui/message_box.h"
-#include "gui/window.h"
-#include "gui/dos_dir.h"
-#include "platform/machine.h"
-#include "viewer/program_state.h"
 
 namespace {
-
-class ProgramKeys : public ProgramDirectory {
-protected:
-    void SetUp() override {
-        ProgramDirectory::SetUp();
-        char buf[dos::MaxPath + 1];
-        startWd_ = dos::getwd(buf);
-        ASSERT_EQ(dos::chdir(root_.c_str()), 0);
-        ResetMachine();
-        ASSERT_TRUE(StartViewer());
-        BuildUserInterface();
-    }
-    void TearDown() override {
-        SetMsgBoxCapacity(8);
-        ShutDownViewer();
-        delete MainDesktop;
-        MainDesktop = nullptr;
-        EXPECT_EQ(dos::chdir(startWd_.c_str()), 0);
-        ProgramDirectory::TearDown();
-    }
-    // One frame of the loop; false when it would end the run.
-    static bool Frame() {
-        AdvanceMilliseconds(17);
-        ComposeFrame();
-        return ActOnFrameKeys();
-    }
-    static void Tap(const char* key) {
-        KeyboardPress(key);
-        KeyboardRelease(key);
-    }
-    std::string startWd_;
-};
 
 TEST_F(ProgramKeys, MainWindowKeysActOnlyWhileItIsActiveAndNeverFromAStaleCopy) {
     ASSERT_EQ(ModeCombo->Index, 1);

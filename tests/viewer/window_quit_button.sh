@@ -29,7 +29,7 @@ cd "$(dirname "$0")"
 pid=$!
 win=""
 for i in $(seq 1 100); do
-  win=$(xdotool search --name '^Zolt$' 2>/dev/null | head -n 1)
+  win=$(xdotool search --name '^ZOLT Viewer$' 2>/dev/null | head -n 1)
   [ -n "$win" ] && break
   sleep 0.1
 done
@@ -37,13 +37,8 @@ done
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
 if [ "$2" = click ]; then
-  # The virtual mouse counts relative motion: from the window's top-left
-  # corner to its bottom-right one pins it to the screen's bottom-right
-  # pixel (639, 479 from the top), whatever it was before; from there to the
-  # quit button's middle (621, 34 from the top).
-  xdotool mousemove $((X + 320)) $((Y + 240)); sleep 0.3
-  xdotool mousemove "$X" "$Y"; sleep 0.3
-  xdotool mousemove $((X + 639)) $((Y + 479)); sleep 0.3
+  # The drawn pointer goes where the host pointer is: the quit button's
+  # middle (621, 34 from the top).
   xdotool mousemove $((X + 621)) $((Y + 34)); sleep 0.3
   xdotool mousedown 1; sleep 0.3
   xdotool mouseup 1
