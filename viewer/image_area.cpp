@@ -34,6 +34,7 @@ struct Steps {
 void ScrollFitModes(const ScrollFrame& f, const Steps& s) {
     ScrollMax = ShownImage.Height - f.ViewHeight;
     const ViewerConfigRecord& c = ViewerConfig;
+    const int32_t shownPos = ScrollPos;
 
     if (f.Up.Counts || (s.wheel == s.dir && f.Inside)) {
         const float t = HeldSeconds(f.Up.HeldTicks, f.TimerFreq) - UpOffset;
@@ -117,13 +118,26 @@ void ScrollFitModes(const ScrollFrame& f, const Steps& s) {
         DragDoneY = 0;
     }
 
+    // A picture lower than the view has a negative ScrollMax: these clamps
+    // take the position to ScrollMax and the end of the scan takes it back
+    // to 0, where it is always shown. Only a clamp that leaves the position
+    // somewhere else than where the frame began repaints; otherwise the
+    // position is settled here as the end of the scan would settle it.
+    bool clamped = false;
     if (ScrollPos < 0) {
         ScrollPos = 0;
-        RedrawPending = true;
+        clamped = true;
     }
     if (ScrollPos > ScrollMax) {
         ScrollPos = ScrollMax;
-        RedrawPending = true;
+        clamped = true;
+    }
+    if (clamped) {
+        const int32_t settled = std::max<int32_t>(ScrollPos, 0);
+        if (settled != shownPos)
+            RedrawPending = true;
+        else if (!RedrawPending)
+            ScrollPos = settled;
     }
 }
 
