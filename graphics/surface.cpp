@@ -1,6 +1,7 @@
 #include "graphics/surface.h"
 
 #include "graphics/checked_size.h"
+#include "graphics/vesa.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -217,4 +218,25 @@ void CopySurfacePixels(Surface* dst, const Surface* src) {
     const int32_t n = std::min(src->Size, dst->Size);
     if (n <= 0 || dst->Pixels == src->Pixels) return;
     std::memmove(dst->Pixels, src->Pixels, static_cast<size_t>(n));
+    NoteVideoWrite(dst);
+}
+
+void CopySurfaceRect(Surface* dst, const Surface* src, int x1, int y1, int x2, int y2) {
+    if (!dst || !src || !dst->Pixels || !src->Pixels || dst->Pixels == src->Pixels || dst->Bpp != src->Bpp)
+        return;
+    const int b = BytesPerPixel(src->Bpp);
+    if (b == 0) return;
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min({x2, src->Width - 1, dst->Width - 1});
+    y2 = std::min({y2, src->Height - 1, dst->Height - 1});
+    if (x1 > x2 || y1 > y2) return;
+    const size_t bytes = static_cast<size_t>(x2 - x1 + 1) * static_cast<size_t>(b);
+    for (int y = y1; y <= y2; ++y) {
+        const size_t from = static_cast<size_t>(src->Height - 1 - y) * static_cast<size_t>(src->Pitch);
+        const size_t to = static_cast<size_t>(dst->Height - 1 - y) * static_cast<size_t>(dst->Pitch);
+        const size_t x = static_cast<size_t>(x1) * static_cast<size_t>(b);
+        std::memmove(dst->Pixels + to + x, src->Pixels + from + x, bytes);
+    }
+    NoteVideoWrite(dst);
 }
