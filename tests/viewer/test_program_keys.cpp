@@ -1,7 +1,8 @@
 // The frame loop's keys in process, on the viewer as started in a temporary
 // directory: the main window's hot keys act only while it is active, a key
 // delivered in the frame in which another window takes the activation never
-// fires later, and Alt+X and Alt+S work whichever window is active.
+// fires later, and Alt+X and Alt+S work whichever window is active; and
+// what the frames copy to the visible page.
 #include "program_run.h"
 
 #include "gui/combo_box.h"
@@ -9,8 +10,16 @@
 #include "gui/message_box.h"
 #include "gui/window.h"
 #include "gui/dos_dir.h"
+#include "imagefiles/bmp.h"
+#include "input/kbmap.h"
+#include "input/mouse.h"
+#include "platform/core.h"
 #include "platform/machine.h"
+#include "viewer/image_list.h"
 #include "viewer/program_state.h"
+#include "viewer/show_image.h"
+
+#include <cstring>
 
 namespace {
 
@@ -30,6 +39,14 @@ protected:
         ShutDownViewer();
         delete MainDesktop;
         MainDesktop = nullptr;
+        // What start-up loaded stays past shut-down until the program ends;
+        // the next test's start-up in this process would lose it.
+        for (Surface& s : ToolbarBitmaps) DestroySurface(&s);
+        for (Surface* s : {&CursorImage, &CursorImage8, &BackBuffer}) DestroySurface(s);
+        FreeFont(&GuiFont);
+        DropKbMap();
+        FreeKbMap(LoadedKbMap);
+        LoadedKbMap = nullptr;
         EXPECT_EQ(dos::chdir(startWd_.c_str()), 0);
         ProgramDirectory::TearDown();
     }
@@ -86,6 +103,47 @@ TEST_F(ProgramKeys, MainWindowKeysActOnlyWhileItIsActiveAndNeverFromAStaleCopy) 
     bool ended = false;
     for (int i = 0; i < 3 && !ended; ++i) ended = !Frame();
     EXPECT_TRUE(ended);
+}
+
+// A frame in which nothing changed copies nothing to the visible page and
+// tells the display nothing; a pointer move copies what it changed; after a
+// show of a wide and of a tall picture (Fit View) the frames are idle again.
+TEST_F(ProgramKeys, FramesCopyOnlyWhatChangedToTheVisiblePage) {
+    Surface& page = VideoPages[0];
+    auto* corner = reinterpret_cast<uint16_t*>(page.Pixels + (page.Height - 2) * page.Pitch + 2 * (page.Width - 2));
+    auto expectIdle = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame());
+        const uint64_t count = vpc::VideoChangeCount();
+        const uint16_t kept = *corner;
+        *corner = static_cast<uint16_t>(kept ^ 0xFFFF);  // nothing copies over it
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(Frame());
+        EXPECT_EQ(vpc::VideoChangeCount(), count);
+        EXPECT_EQ(*corner, kept ^ 0xFFFF);
+        *corner = kept;
+    };
+    expectIdle("started");
+
+    const uint64_t count = vpc::VideoChangeCount();
+    SetMousePos(200, 200);
+    ASSERT_TRUE(Frame());
+    EXPECT_GT(vpc::VideoChangeCount(), count);
+    EXPECT_EQ(std::memcmp(page.Pixels, BackBuffer.Pixels, static_cast<size_t>(page.Size)), 0);
+
+    for (const auto& [w, h] : {std::pair{2000, 300}, std::pair{300, 2000}}) {
+        const std::string name = std::to_string(w) + "x" + std::to_string(h) + ".bmp";
+        Surface s{};
+        ASSERT_EQ(CreateSurface(&s, w, h, 16), 1);
+        std::memset(s.Pixels, 0x5A, static_cast<size_t>(s.Size));
+        ASSERT_EQ(SaveBmp24File(&s, name.c_str()), 1);
+        DestroySurface(&s);
+        ImageList.Clear();
+        ImageList.Add(name.c_str());
+        ImageIndex = 0;
+        ShowCurrentImage();
+        ASSERT_TRUE(ImageShown);
+        expectIdle("after the show of " + name);
+    }
 }
 
 }  // namespace
