@@ -173,6 +173,22 @@ TEST_F(Vesa, CopiesIntoAVideoPageTellTheDisplay) {
         c.Copy(c.Into, &a);
         EXPECT_EQ(vpc::VideoChangeCount() > before, c.Told);
     }
+    // Rows of any start and length land whole in video memory, and nothing
+    // beside them.
+    for (int i = 0; i < 640 * 480; ++i) reinterpret_cast<uint16_t*>(a.Pixels)[i] = static_cast<uint16_t>(i * 7 + 3);
+    Surface& page = VideoPages[1];
+    for (const auto& [x1, x2] : {std::pair{11, 37}, std::pair{0, 639}, std::pair{3, 4}, std::pair{600, 639}}) {
+        SCOPED_TRACE(::testing::Message() << x1 << ".." << x2);
+        std::memset(page.Pixels, 0, static_cast<size_t>(page.Size));
+        CopySurfaceRect(&page, &a, x1, 100, x2, 102);
+        for (int y = 98; y <= 104; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const size_t at = static_cast<size_t>(479 - y) * 640 + static_cast<size_t>(x);
+                const bool in = y >= 100 && y <= 102 && x >= x1 && x <= x2;
+                ASSERT_EQ(reinterpret_cast<uint16_t*>(page.Pixels)[at], in ? reinterpret_cast<uint16_t*>(a.Pixels)[at] : 0)
+                    << x << "," << y;
+            }
+    }
     DestroySurface(&a);
     DestroySurface(&b);
 }
