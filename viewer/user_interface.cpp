@@ -53,8 +53,13 @@ void ConnectPipeline() {
         MainWindow->Redraw();
     };
     ViewerGlue.GetImageViewSize = InnerSize;
-    // The title hook has just redrawn the window with the new image.
-    ViewerGlue.RedrawAfterShow = [] { ImageBox->SetFocus(); };
+    // The title hook has just redrawn the window with the new image, which
+    // is the image area's pending repaint; taking the focus it already has,
+    // or repainting at the next scan, would only paint the same picture again.
+    ViewerGlue.RedrawAfterShow = [] {
+        RedrawPending = false;
+        if (!ImageBox->HasFocus) ImageBox->SetFocus();
+    };
     ViewerGlue.FocusImageArea = [] { ImageBox->SetFocus(); };
 }
 

@@ -7,6 +7,7 @@
 
 #include "gui/combo_box.h"
 #include "gui/desktop.h"
+#include "gui/graph_box.h"
 #include "gui/message_box.h"
 #include "gui/window.h"
 #include "gui/dos_dir.h"
@@ -47,6 +48,10 @@ protected:
         DropKbMap();
         FreeKbMap(LoadedKbMap);
         LoadedKbMap = nullptr;
+        ImageList.Clear();
+        ImageIndex = 0;
+        ImageShown = false;  // shut-down freed the image
+        ShownImage = SmoothedImage = Surface{};
         EXPECT_EQ(dos::chdir(startWd_.c_str()), 0);
         ProgramDirectory::TearDown();
     }
@@ -144,6 +149,33 @@ TEST_F(ProgramKeys, FramesCopyOnlyWhatChangedToTheVisiblePage) {
         ASSERT_TRUE(ImageShown);
         expectIdle("after the show of " + name);
     }
+}
+
+// A show paints the image area once (the window's redraw with the new
+// title), and the frames after it paint nothing.
+TEST_F(ProgramKeys, AShowPaintsTheImageAreaOnce) {
+    static int paints = 0;
+    ImageBox->OnDraw = [](GraphBox* box) {
+        ++paints;
+        DrawImageBox(box);
+    };
+    for (const char* name : {"one.bmp", "two.bmp"}) {
+        Surface s{};
+        ASSERT_EQ(CreateSurface(&s, 800, 600, 16), 1);
+        std::memset(s.Pixels, name[0], static_cast<size_t>(s.Size));
+        ASSERT_EQ(SaveBmp24File(&s, name), 1);
+        DestroySurface(&s);
+        ImageList.Add(name);
+    }
+    ImageIndex = 0;
+    ShowCurrentImage();
+    ASSERT_TRUE(Frame());
+    paints = 0;
+    ShowNextImage();
+    ASSERT_EQ(ImageIndex, 1);
+    EXPECT_EQ(paints, 1);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Frame());
+    EXPECT_EQ(paints, 1);
 }
 
 }  // namespace
