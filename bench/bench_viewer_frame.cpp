@@ -100,7 +100,9 @@ void BM_IdleViewerFrame(benchmark::State& state) {
     }
     TimeBesideMemcpy(state, static_cast<size_t>(kWidth) * kHeight * 2, [] { ComposeFrame(); });
 }
-BENCHMARK(BM_IdleViewerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed count: an idle frame takes so little of the manual time that the
+// library would otherwise run the memcpy beside it for minutes.
+BENCHMARK(BM_IdleViewerFrame)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 void BM_ScrollAsIsFrame(benchmark::State& state) {
     if (!StartOnce()) {

@@ -1,10 +1,15 @@
 #include "graphics/surface.h"
 
 #include "graphics/checked_size.h"
+#include "graphics/vesa.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 Surface CurrentSurface{};
 Surface SourceSurface{};
@@ -217,4 +222,58 @@ void CopySurfacePixels(Surface* dst, const Surface* src) {
     const int32_t n = std::min(src->Size, dst->Size);
     if (n <= 0 || dst->Pixels == src->Pixels) return;
     std::memmove(dst->Pixels, src->Pixels, static_cast<size_t>(n));
+    NoteVideoWrite(dst);
+}
+
+namespace {
+
+// One row into video memory. Nothing reads video memory back, so the copy
+// streams past the caches (as a write-combining frame buffer takes it).
+void StreamRow(uint8_t* d, const uint8_t* s, size_t n) {
+#if defined(__SSE2__)
+    while (n > 0 && (reinterpret_cast<uintptr_t>(d) & 15) != 0) {
+        *d++ = *s++;
+        --n;
+    }
+    for (; n >= 64; n -= 64, d += 64, s += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 48));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + 16), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + 32), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + 48), e);
+    }
+#endif
+    std::memcpy(d, s, n);
+}
+
+}  // namespace
+
+void CopySurfaceRect(Surface* dst, const Surface* src, int x1, int y1, int x2, int y2) {
+    if (!dst || !src || !dst->Pixels || !src->Pixels || dst->Pixels == src->Pixels || dst->Bpp != src->Bpp)
+        return;
+    const int b = BytesPerPixel(src->Bpp);
+    if (b == 0) return;
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min({x2, src->Width - 1, dst->Width - 1});
+    y2 = std::min({y2, src->Height - 1, dst->Height - 1});
+    if (x1 > x2 || y1 > y2) return;
+    const size_t bytes = static_cast<size_t>(x2 - x1 + 1) * static_cast<size_t>(b);
+    const bool video = IsVideoMemory(dst);
+    for (int y = y1; y <= y2; ++y) {
+        const size_t from = static_cast<size_t>(src->Height - 1 - y) * static_cast<size_t>(src->Pitch);
+        const size_t to = static_cast<size_t>(dst->Height - 1 - y) * static_cast<size_t>(dst->Pitch);
+        const size_t x = static_cast<size_t>(x1) * static_cast<size_t>(b);
+        if (video)
+            StreamRow(dst->Pixels + to + x, src->Pixels + from + x, bytes);
+        else
+            std::memmove(dst->Pixels + to + x, src->Pixels + from + x, bytes);
+    }
+#if defined(__SSE2__)
+    if (video) _mm_sfence();
+#endif
+    NoteVideoWrite(dst);
 }

@@ -74,6 +74,10 @@ void GetCurrentSurface(Surface* out);
 void SetSourceSurface(const Surface* s);
 int MaxSurfaceHeight();
 void CopySurfacePixels(Surface* dst, const Surface* src);
+// Copies the rectangle (x1, y1)-(x2, y2) of absolute pixels (y counted from
+// the bottom row, bounds inclusive) of src to the same pixels of dst, cut to
+// both buffers; nothing when the depths differ or nothing is left.
+void CopySurfaceRect(Surface* dst, const Surface* src, int x1, int y1, int x2, int y2);
 
 // Address of the pixel at relative (x, y) of a surface with `bytes` bytes per
 // pixel. Callers keep (x, y) inside the buffer.

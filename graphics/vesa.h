@@ -47,3 +47,8 @@ const Palette* VesaPaletteCopy();
 int VesaDacIs6Bit();
 // Video memory in bytes, as the controller reported it.
 uint32_t VesaMemorySize();
+// The frame buffer does not notice writes into it: a routine that wrote
+// the pixels of s tells the display so when they lie in video memory.
+void NoteVideoWrite(const Surface* s);
+// Whether the pixels of s lie in video memory.
+bool IsVideoMemory(const Surface* s);

@@ -180,3 +180,14 @@ void WaitVerticalRetrace() {
 const Palette* VesaPaletteCopy() { return &Vesa.PaletteCopy; }
 int VesaDacIs6Bit() { return Vesa.Dac6 ? 1 : 0; }
 uint32_t VesaMemorySize() { return Vesa.MemorySize; }
+
+bool IsVideoMemory(const Surface* s) {
+    if (!s || !s->Pixels || !Vesa.FrameBuffer) return false;
+    const uintptr_t p = reinterpret_cast<uintptr_t>(s->Pixels);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(Vesa.FrameBuffer);
+    return p >= start && p - start < Vesa.MemorySize;
+}
+
+void NoteVideoWrite(const Surface* s) {
+    if (IsVideoMemory(s)) VideoMemoryWritten();
+}

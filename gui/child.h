@@ -67,4 +67,7 @@ public:
     virtual void Hide();
 
     bool IsLinked() const { return Node != nullptr; }
+    // True when Draw paints every pixel of the widget's rectangle, so that
+    // a repaint of the window need not fill what the widget covers.
+    virtual bool PaintsWholeRect() const { return false; }
 };

@@ -8,6 +8,8 @@
 #include "gui/popup.h"
 #include "gui/window.h"
 
+#include <algorithm>
+
 Desktop::Desktop(int width, int height, int bpp, uint32_t background, const Palette* palette)
     : Ctx(new GraphCtx), Windows(new WindowList), Popups(new PopupList), Background(background) {
     Ctx->Init(bpp, palette);
@@ -48,6 +50,7 @@ void Desktop::Clear() {
     CurrentSurfaceGuard guard;
     SetCurrentSurface(&Screen);
     Ctx->Clear(Background);
+    Damage.Add(Screen.AbsMinX, Screen.AbsMinY, Screen.AbsMaxX, Screen.AbsMaxY);
 }
 
 ListNode* Desktop::AddWindow(Window* window) { return Windows->Append(window); }
@@ -82,6 +85,7 @@ void Desktop::RedrawRect(int x1, int y1, int x2, int y2) {
     v.MaxY = y2;
     ClipSurfaceView(&CurrentSurface, &v);
     GetSurfaceView(&CurrentSurface, &v);
+    Damage.Add(v.OrgX + v.MinX, v.OrgY + v.MinY, v.OrgX + v.MaxX, v.OrgY + v.MaxY);
     // The background shows only where no window's bitmap lands; a shown
     // window covering the whole rectangle would paint over all of it.
     bool covered = false;
@@ -107,12 +111,85 @@ void Desktop::RedrawRect(int x1, int y1, int x2, int y2) {
     }
 }
 
+namespace {
+
+bool SameView(const View& a, const View& b) {
+    return a.OrgX == b.OrgX && a.OrgY == b.OrgY && a.MinX == b.MinX && a.MinY == b.MinY && a.MaxX == b.MaxX &&
+           a.MaxY == b.MaxY;
+}
+
+DamageRect Bounds(const std::vector<DamageRect>& rects) {
+    DamageRect all;
+    for (const DamageRect& r : rects) all.Add(r);
+    return all;
+}
+
+}  // namespace
+
+// The screen lands with its origin on the target's origin, so a rectangle
+// of the screen is the same rectangle relative to the target's origin.
+void Desktop::PresentArea(const DamageRect& area) {
+    if (area.Empty()) return;
+    View keep;
+    GetSurfaceView(&CurrentSurface, &keep);
+    const View clip{keep.OrgX, keep.OrgY, area.X2, area.Y2, area.X1, area.Y1};
+    ClipSurfaceView(&CurrentSurface, &clip);
+    View v;
+    GetSurfaceView(&CurrentSurface, &v);
+    if (v.MinX <= v.MaxX && v.MinY <= v.MaxY) {
+        Ctx->Blit(&Screen, 0, 0, 0);
+        Presented.Add(v.OrgX + v.MinX, v.OrgY + v.MinY, v.OrgX + v.MaxX, v.OrgY + v.MaxY);
+    }
+    SetSurfaceView(&CurrentSurface, &keep);
+}
+
 void Desktop::Present(Surface* target) {
+    Presented.Clear();
     if (!IsValid() || !target || target->Bpp != Screen.Bpp) return;
     CurrentSurfaceGuard guard;
     SetCurrentSurface(target);
-    Ctx->Blit(&Screen, 0, 0, 0);
-    if (Window* active = ActiveWindow()) active->DrawCarets(target);
+    View tv;
+    GetSurfaceView(&CurrentSurface, &tv);
+    const bool full = PresentAll || target->Pixels != lastTarget_ || !SameView(tv, lastTargetView_);
+    lastTarget_ = target->Pixels;
+    lastTargetView_ = tv;
+
+    DamageRect area = Damage;
+    if (full) area.Add(Screen.AbsMinX, Screen.AbsMinY, Screen.AbsMaxX, Screen.AbsMaxY);
+    area.Add(targetDamage_.Shifted(-tv.OrgX, -tv.OrgY));
+    Damage.Clear();
+    targetDamage_.Clear();
+    PresentArea(area);
+
+    // The carets are drawn in every Present (drawing one again where it is
+    // changes nothing); when they differ from the last Present's, the old
+    // ones are wiped from the screen and the new ones drawn again.
+    std::vector<DamageRect> carets;
+    Window* active = ActiveWindow();
+    noting_ = &carets;
+    if (active) active->DrawCarets(target);
+    if (carets != carets_ && !full) {
+        const DamageRect old = Bounds(carets_);
+        PresentArea(old.Shifted(-tv.OrgX, -tv.OrgY));
+        carets.clear();
+        if (active) active->DrawCarets(target);
+        Presented.Add(old);
+        Presented.Add(Bounds(carets));
+    }
+    noting_ = nullptr;
+    carets_ = std::move(carets);
+}
+
+void Desktop::DamageTarget(int x1, int y1, int x2, int y2) { targetDamage_.Add(x1, y1, x2, y2); }
+
+void Desktop::NoteCaret(const Surface& s, int x1, int y1, int x2, int y2) {
+    if (!noting_) return;
+    x1 = std::max(x1, s.MinX);
+    y1 = std::max(y1, s.MinY);
+    x2 = std::min(x2, s.MaxX);
+    y2 = std::min(y2, s.MaxY);
+    if (x1 > x2 || y1 > y2) return;
+    noting_->push_back(DamageRect{x1 + s.OrgX, y1 + s.OrgY, x2 + s.OrgX, y2 + s.OrgY});
 }
 
 void Desktop::ClosePopupsAfter(FlyObj* popup) { Popups->CloseAfter(Popups->Find(popup)); }

@@ -9,6 +9,13 @@
 // false): it draws nothing, its Scan and Present do nothing and windows
 // built on it are refused (Window::IsValid false).
 //
+// Present copies onto its target only what changed since the previous
+// Present onto the same target: the rectangles of Screen recomposed since
+// (RedrawRect, Clear), the rectangles its caller wrote over on the target
+// (DamageTarget) and the carets that appeared, moved or went; Presented
+// tells the caller what it changed there. The first Present onto a target,
+// and every one while PresentAll is set, copies the whole screen.
+//
 // Windows belong to the application; those still in the list when the
 // desktop is destroyed are destroyed with it. Handles kept across frames
 // (a window to give the activation back to) are checked with HasWindow.
@@ -16,11 +23,13 @@
 
 #include "graphics/palette.h"
 #include "graphics/surface.h"
+#include "gui/damage_rect.h"
 #include "gui/drawing_context.h"
 #include "gui/toolkit_list.h"
 #include "input/keyboard.h"
 
 #include <cstdint>
+#include <vector>
 
 class Window;
 class FlyObj;
@@ -53,6 +62,10 @@ public:
     // The pop-up whose Scan the pump is running; its destructor clears it.
     FlyObj* ScanningPopup = nullptr;
 
+    bool PresentAll = false;  // every Present copies the whole screen
+    DamageRect Damage;        // Screen recomposed since the last Present
+    DamageRect Presented;     // what the last Present changed on its target (its absolute pixels)
+
     Desktop(int width, int height, int bpp, uint32_t background, const Palette* palette);
     ~Desktop();
     Desktop(const Desktop&) = delete;
@@ -71,4 +84,20 @@ public:
     ListNode* AddWindow(Window* window);
     void ClosePopupsAfter(FlyObj* popup);  // close every pop-up opened after it
     void ClosePopups();
+    // The next Present refreshes this rectangle of its target (absolute
+    // pixels) from the screen and the carets: its caller drew over it.
+    void DamageTarget(int x1, int y1, int x2, int y2);
+    // A caret draws the rectangle (x1, y1)-(x2, y2) of the surface record s
+    // (relative to its origin, cut to its clip window) onto the target of
+    // the Present in progress; outside a Present nothing is noted.
+    void NoteCaret(const Surface& s, int x1, int y1, int x2, int y2);
+
+private:
+    void PresentArea(const DamageRect& area);  // Screen onto the current surface, within area
+
+    DamageRect targetDamage_;             // DamageTarget since the last Present
+    View lastTargetView_{};               // the target of the last Present, to notice another
+    const uint8_t* lastTarget_ = nullptr;
+    std::vector<DamageRect> carets_;      // drawn by the last Present, absolute pixels
+    std::vector<DamageRect>* noting_ = nullptr;  // where NoteCaret writes during a Present
 };

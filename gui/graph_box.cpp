@@ -35,6 +35,8 @@ void GraphBox::Draw() {
     }
 }
 
+bool GraphBox::PaintsWholeRect() const { return OnDraw && PaintsInner && PaintsInner(this); }
+
 void GraphBox::Scan() {
     CurrentSurfaceGuard keep;
     // The callbacks may destroy the box (or its window): after each one the

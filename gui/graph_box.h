@@ -33,6 +33,8 @@ public:
     BoxFn OnDraw = nullptr;  // paints the inner area
     KeyFn OnChar = nullptr;  // while focused
     KeyFn OnKey = nullptr;   // while focused
+    // Whether OnDraw, as things stand, paints every pixel of the inner area.
+    bool (*PaintsInner)(const GraphBox* box) = nullptr;
 
     GraphBox(int x1, int y1, int x2, int y2, Window* window, uint32_t frameColour);
     ~GraphBox() override;
@@ -41,6 +43,8 @@ public:
     void KillFocus() override;
     void Draw() override;
     void Scan() override;
+    // The outline and, when PaintsInner says so, the inner area.
+    bool PaintsWholeRect() const override;
 
     // Moves the inner drawing origin by (dx, dy) from the inner area's
     // bottom-left corner and repaints; nothing when already there.

@@ -4,10 +4,12 @@
 
 #include "graphics/text.h"
 #include "gui/current_surface_guard.h"
+#include "gui/desktop.h"
 #include "gui/window.h"
 #include "input/key_codes.h"
 #include "input/timer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -211,11 +213,7 @@ void TextBox::DrawCaret(Surface* target) {
     TextState.CursorY = y;
     const int32_t lower = y + TextState.CenterOffset;
     const int32_t upper = y + TextState.TopOffset;
-    if (!TextState.RightToLeft) {
-        const int32_t x = X1 + 3 + Scroll + w;
-        Ctx->FillBar(x, lower, x + 1, upper, Ctx->Black);
-    } else {
-        const int32_t x = X2 - 3 + Scroll - w;
-        Ctx->FillBar(x - 1, lower, x, upper, Ctx->Black);
-    }
+    const int32_t x = TextState.RightToLeft ? X2 - 4 + Scroll - w : X1 + 3 + Scroll + w;
+    Owner->Owner->NoteCaret(CurrentSurface, x, std::min(lower, upper), x + 1, std::max(lower, upper));
+    Ctx->FillBar(x, lower, x + 1, upper, Ctx->Black);
 }

@@ -111,7 +111,15 @@ void Window::RedrawRect(int x1, int y1, int x2, int y2) {
         const View area{Client.OrgX, Client.OrgY, x2, y2, x1, y1};
         ClipSurfaceView(&CurrentSurface, &area);
         GetSurfaceView(&CurrentSurface, &v);
-        Ctx->FillBar(v.MinX, v.MinY, v.MaxX, v.MaxY, Ctx->LightGrey);
+        // The grey shows only where no widget paints; a widget that paints
+        // all of its rectangle and covers the whole area would paint over it.
+        bool covered = false;
+        for (ListNode* n = Children->Newest; n && !covered; n = n->Older) {
+            const Child* c = NodeObject<Child>(n);
+            covered = c->Visible && c->ContView == &Client && c->X1 <= v.MinX && c->Y1 <= v.MinY &&
+                      c->X2 >= v.MaxX && c->Y2 >= v.MaxY && c->PaintsWholeRect();
+        }
+        if (!covered) Ctx->FillBar(v.MinX, v.MinY, v.MaxX, v.MaxY, Ctx->LightGrey);
         Child* focused = NodeObject<Child>(Focused);
         auto paint = [&](Child* c) {
             if (!c->Visible || !GraphCtx::RectsMeet(x1, y1, x2, y2, c->X1, c->Y1, c->X2, c->Y2))

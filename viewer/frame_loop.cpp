@@ -7,6 +7,7 @@
 #include "graphics/blit.h"
 #include "graphics/vesa.h"
 #include "gui/combo_box.h"
+#include "gui/damage_rect.h"
 #include "gui/desktop.h"
 #include "gui/window.h"
 #include "input/key_codes.h"
@@ -58,15 +59,47 @@ void MainWindowHotKeys() {
     }
 }
 
+// What the previous frame left on the back buffer and the visible page: the
+// desktop it came from and the pointer's rectangle there.
+struct LastFrame {
+    const Desktop* From = nullptr;
+    DamageRect Pointer;
+};
+LastFrame Last;
+
+// The pointer's rectangle on the current surface (its absolute pixels) when
+// drawn at (x, y): the cursor's clip window placed with its origin there.
+DamageRect PointerRect(int32_t x, int32_t y) {
+    const Surface& c = CursorImage;
+    const Surface& s = CurrentSurface;
+    return DamageRect{s.OrgX + x + c.MinX, s.OrgY + y + c.MinY, s.OrgX + x + c.MaxX, s.OrgY + y + c.MaxY};
+}
+
 }  // namespace
 
+// Only what changed reaches the back buffer and the visible page: the
+// desktop presents what it recomposed since the last frame, the pointer's
+// old rectangle is refreshed from the desktop when it moved, and the union
+// of both and the pointer's new rectangle is copied to page 0.
 void ComposeFrame() {
     SetCurrentSurface(&BackBuffer);
     MainWindow->KeyCode = 0;
     MainDesktop->Scan();
+    const bool whole = MainDesktop->PresentAll || Last.From != MainDesktop;
+    if (whole) Last = LastFrame{MainDesktop, DamageRect{}};
+    const int32_t px = CurMouse.X, py = CurMouse.Y;
+    const DamageRect pointer = MousePresent ? PointerRect(px, py) : DamageRect{};
+    const bool moved = !(pointer == Last.Pointer);
+    if (moved) MainDesktop->DamageTarget(Last.Pointer.X1, Last.Pointer.Y1, Last.Pointer.X2, Last.Pointer.Y2);
     MainDesktop->Present(&BackBuffer);
-    if (MousePresent) BlitMasked16(&CursorImage, CurMouse.X, CurMouse.Y, 0);
-    CopySurfacePixels(&VideoPages[0], &BackBuffer);
+    DamageRect copy = MainDesktop->Presented;
+    if (MousePresent) BlitMasked16(&CursorImage, px, py, 0);
+    if (moved) copy.Add(pointer);
+    Last.Pointer = pointer;
+    if (whole)
+        CopySurfacePixels(&VideoPages[0], &BackBuffer);
+    else if (!copy.Empty())
+        CopySurfaceRect(&VideoPages[0], &BackBuffer, copy.X1, copy.Y1, copy.X2, copy.Y2);
 }
 
 bool ActOnFrameKeys() {

@@ -9,17 +9,36 @@
 
 #include <algorithm>
 
+namespace {
+
+bool FillsView(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
+    return !ImageShown || ShownImage.Width < maxX - minX + 1 || ShownImage.Height < maxY - minY + 1;
+}
+
+// Where the picture's origin goes in the view.
+int32_t PictureY(int32_t maxY) { return maxY - ShownImage.Height + 1 + ScrollPos; }
+
+}  // namespace
+
 void DrawImageArea(uint32_t background) {
     const Surface& view = CurrentSurface;
-    const int32_t viewW = view.MaxX - view.MinX + 1, viewH = view.MaxY - view.MinY + 1;
-    if (!ImageShown || ShownImage.Width < viewW || ShownImage.Height < viewH) FillView16(background);
+    if (FillsView(view.MinX, view.MinY, view.MaxX, view.MaxY)) FillView16(background);
     if (!ImageShown) return;
     Surface* source = &ShownImage;
     if (ZoomSmoothingApplies() && SmoothedImage.Pixels) {
         SetSurfaceOrigin(&SmoothedImage, ShownImage.OrgX, ShownImage.OrgY);
         source = &SmoothedImage;
     }
-    Blit16(source, view.MinX, view.MaxY - ShownImage.Height + 1 + ScrollPos, 0);
+    Blit16(source, view.MinX, PictureY(view.MaxY), 0);
+}
+
+// The blit draws the picture's clip window (its smoothed copy has the same
+// size and origin) with its origin at (minX, PictureY).
+bool ImageAreaPaintsView(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
+    if (FillsView(minX, minY, maxX, maxY)) return true;
+    const Surface& s = ShownImage;
+    const int32_t y = PictureY(maxY);
+    return minX + s.MinX <= minX && minX + s.MaxX >= maxX && y + s.MinY <= minY && y + s.MaxY >= maxY;
 }
 
 namespace {
@@ -34,6 +53,7 @@ struct Steps {
 void ScrollFitModes(const ScrollFrame& f, const Steps& s) {
     ScrollMax = ShownImage.Height - f.ViewHeight;
     const ViewerConfigRecord& c = ViewerConfig;
+    const int32_t shownPos = ScrollPos;
 
     if (f.Up.Counts || (s.wheel == s.dir && f.Inside)) {
         const float t = HeldSeconds(f.Up.HeldTicks, f.TimerFreq) - UpOffset;
@@ -117,13 +137,26 @@ void ScrollFitModes(const ScrollFrame& f, const Steps& s) {
         DragDoneY = 0;
     }
 
+    // A picture lower than the view has a negative ScrollMax: these clamps
+    // take the position to ScrollMax and the end of the scan takes it back
+    // to 0, where it is always shown. Only a clamp that leaves the position
+    // somewhere else than where the frame began repaints; otherwise the
+    // position is settled here as the end of the scan would settle it.
+    bool clamped = false;
     if (ScrollPos < 0) {
         ScrollPos = 0;
-        RedrawPending = true;
+        clamped = true;
     }
     if (ScrollPos > ScrollMax) {
         ScrollPos = ScrollMax;
-        RedrawPending = true;
+        clamped = true;
+    }
+    if (clamped) {
+        const int32_t settled = std::max<int32_t>(ScrollPos, 0);
+        if (settled != shownPos)
+            RedrawPending = true;
+        else if (!RedrawPending)
+            ScrollPos = settled;
     }
 }
 

@@ -11,6 +11,10 @@
 // zoom-smoothed copy) goes in with its top row at the view's top row when
 // ScrollPos is 0.
 void DrawImageArea(uint32_t background);
+// Whether DrawImageArea, as things stand, paints every pixel of a view
+// whose clip window is (minX, minY)-(maxX, maxY): it fills the view, or the
+// picture covers it.
+bool ImageAreaPaintsView(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY);
 
 // One arrow key as the frame sees it.
 struct ScrollKey {

@@ -96,6 +96,7 @@ bool StartViewer() {
 
     SetCurrentSurface(&VideoPages[0]);
     ClearSurface16(0);
+    NoteVideoWrite(&VideoPages[0]);
     SetFont(&GuiFont);
 
     if (MousePresent) {

@@ -19,6 +19,8 @@
 #include "viewer/show_image.h"
 #include "viewer/viewer_hooks.h"
 
+#include <cstdlib>
+
 namespace {
 
 // Every toolbar button draws its bitmap, skipping the transparent colour.
@@ -51,9 +53,12 @@ void ConnectPipeline() {
         MainWindow->Redraw();
     };
     ViewerGlue.GetImageViewSize = InnerSize;
+    // The title hook has just redrawn the window with the new image, which
+    // is the image area's pending repaint; taking the focus it already has,
+    // or repainting at the next scan, would only paint the same picture again.
     ViewerGlue.RedrawAfterShow = [] {
-        MainWindow->Redraw();
-        ImageBox->SetFocus();
+        RedrawPending = false;
+        if (!ImageBox->HasFocus) ImageBox->SetFocus();
     };
     ViewerGlue.FocusImageArea = [] { ImageBox->SetFocus(); };
 }
@@ -87,12 +92,19 @@ void BuildUserInterface() {
     const int w = ViewerConfig.VideoMode.Width;
     const int h = ViewerConfig.VideoMode.Height;
     MainDesktop = new Desktop(w, h, 16, 0x03EF, nullptr);
+    // Every frame copies the whole screen when the environment asks for it
+    // (the tests compare such runs with the usual ones).
+    MainDesktop->PresentAll = std::getenv("ZOLT_PRESENT_ALL") != nullptr;
     MainWindow = new Window(0, 0, w, h, TitleBase.Text, MainDesktop);
     MainWindow->Activate();
 
     ImageBox = new GraphBox(1, 1, w - 9, h - 51, MainWindow, MainDesktop->Ctx->LightGrey);
     ImageBox->OnDraw = DrawImageBox;
     ImageBox->OnScan = ScrollImageBox;
+    ImageBox->PaintsInner = [](const GraphBox* box) {
+        const View& v = box->Inner;
+        return ImageAreaPaintsView(v.MinX, v.MinY, v.MaxX, v.MaxY);
+    };
     ImageBox->Redraw();
 
     OpenButton = ToolbarButton(1, h - 50, 21, h - 25, OpenBitmap, ShowOpenDialog);

@@ -16,8 +16,8 @@ struct ViewerHooks {
     void (*SetWindowTitle)(const String& title) = nullptr;
     // The size of the image area's inner view (inclusive bounds + 1).
     void (*GetImageViewSize)(int32_t* width, int32_t* height) = nullptr;
-    // After a new image: the main window is redrawn, then the image area
-    // takes the focus (which repaints it).
+    // After a new image, whose title (SetWindowTitle) redrew the main
+    // window: the image area takes the focus (which repaints it).
     void (*RedrawAfterShow)() = nullptr;
     // After a display-mode change with an image shown: the image area takes
     // the focus (which repaints it).

@@ -214,6 +214,46 @@ TEST(Surface, CreateOnUnknownDepthHasNoBytes) {
     DestroySurface(&s);
 }
 
+// The rectangle is in absolute pixels counted from the bottom row, cut to
+// both buffers; a destination of another height takes the same rows counted
+// from its bottom; another depth takes nothing.
+TEST(Surface, CopyRectCopiesTheSamePixelsCutToBothBuffers) {
+    struct Case {
+        int DstW, DstH, DstBpp;
+        int X1, Y1, X2, Y2;
+        int CutX1, CutY1, CutX2, CutY2;  // what lands, empty when CutX1 > CutX2
+    };
+    const Case cases[] = {
+        {8, 6, 16, 2, 1, 4, 3, 2, 1, 4, 3},      {8, 6, 16, -3, -2, 1, 0, 0, 0, 1, 0},
+        {8, 6, 16, 6, 4, 20, 20, 6, 4, 7, 5},    {8, 6, 16, 0, 0, 7, 5, 0, 0, 7, 5},
+        {5, 4, 16, 3, 2, 7, 5, 3, 2, 4, 3},      {8, 6, 16, 9, 0, 12, 5, 1, 0, 0, -1},
+        {8, 6, 16, 4, 3, 2, 1, 1, 0, 0, -1},     {8, 6, 8, 0, 0, 7, 5, 1, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.DstW << "x" << c.DstH << " (" << c.X1 << "," << c.Y1 << ")-(" << c.X2
+                                          << "," << c.Y2 << ")");
+        SurfaceGuard src, dst;
+        ASSERT_EQ(CreateSurface(&src.s, 8, 6, 16), 1);
+        ASSERT_EQ(CreateSurface(&dst.s, c.DstW, c.DstH, c.DstBpp), 1);
+        auto at = [](const Surface& s, int x, int y) {
+            return reinterpret_cast<uint16_t*>(s.Pixels + (s.Height - 1 - y) * s.Pitch) + x;
+        };
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x) *at(src.s, x, y) = static_cast<uint16_t>(0x100 * y + x + 1);
+        std::memset(dst.s.Pixels, 0xEE, static_cast<size_t>(dst.s.Size));
+        CopySurfaceRect(&dst.s, &src.s, c.X1, c.Y1, c.X2, c.Y2);
+        if (c.DstBpp != 16) {
+            for (int i = 0; i < dst.s.Size; ++i) ASSERT_EQ(dst.s.Pixels[i], 0xEE);
+            continue;
+        }
+        for (int y = 0; y < c.DstH; ++y)
+            for (int x = 0; x < c.DstW; ++x) {
+                const bool in = x >= c.CutX1 && x <= c.CutX2 && y >= c.CutY1 && y <= c.CutY2;
+                EXPECT_EQ(*at(dst.s, x, y), in ? *at(src.s, x, y) : 0xEEEE) << x << "," << y;
+            }
+    }
+}
+
 TEST(Surface, CopyPixelsIsBoundedByBothSizes) {
     std::vector<uint8_t> src(203), dst(210, 0xEE);
     for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i * 7 + 1);

@@ -1,4 +1,5 @@
 #include "graphics/graphics.h"
+#include "platform/core.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,56 @@ TEST_F(Vesa, PagesOverVideoMemory) {
     EXPECT_EQ(VideoPages[1].Width, 1024 * 1024 - 614400);
     EXPECT_EQ(VideoPages[1].Height, 1);
     EXPECT_EQ(CurrentSurface.Pixels, page0.Pixels);
+}
+
+// The frame buffer does not see writes: the copies into a video page tell
+// the display, the copies into other surfaces do not.
+TEST_F(Vesa, CopiesIntoAVideoPageTellTheDisplay) {
+    Start();
+    ASSERT_EQ(InitVesa(), 1);
+    ASSERT_EQ(SetVesaMode(640, 480, 16, 2), 1);
+    Surface a{}, b{};
+    ASSERT_EQ(CreateSurface(&a, 640, 480, 16), 1);
+    ASSERT_EQ(CreateSurface(&b, 640, 480, 16), 1);
+    std::memset(a.Pixels, 0x3C, static_cast<size_t>(a.Size));
+    struct Case {
+        const char* What;
+        void (*Copy)(Surface* dst, const Surface* src);
+        Surface* Into;
+        bool Told;
+    };
+    auto whole = [](Surface* d, const Surface* s) { CopySurfacePixels(d, s); };
+    auto part = [](Surface* d, const Surface* s) { CopySurfaceRect(d, s, 10, 20, 30, 40); };
+    auto none = [](Surface* d, const Surface* s) { CopySurfaceRect(d, s, 700, 20, 800, 40); };
+    const Case cases[] = {
+        {"whole into page 0", whole, &VideoPages[0], true}, {"part into page 1", part, &VideoPages[1], true},
+        {"part into a surface", part, &b, false},          {"whole into a surface", whole, &b, false},
+        {"nothing into page 0", none, &VideoPages[0], false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const uint64_t before = vpc::VideoChangeCount();
+        c.Copy(c.Into, &a);
+        EXPECT_EQ(vpc::VideoChangeCount() > before, c.Told);
+    }
+    // Rows of any start and length land whole in video memory, and nothing
+    // beside them.
+    for (int i = 0; i < 640 * 480; ++i) reinterpret_cast<uint16_t*>(a.Pixels)[i] = static_cast<uint16_t>(i * 7 + 3);
+    Surface& page = VideoPages[1];
+    for (const auto& [x1, x2] : {std::pair{11, 37}, std::pair{0, 639}, std::pair{3, 4}, std::pair{600, 639}}) {
+        SCOPED_TRACE(::testing::Message() << x1 << ".." << x2);
+        std::memset(page.Pixels, 0, static_cast<size_t>(page.Size));
+        CopySurfaceRect(&page, &a, x1, 100, x2, 102);
+        for (int y = 98; y <= 104; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const size_t at = static_cast<size_t>(479 - y) * 640 + static_cast<size_t>(x);
+                const bool in = y >= 100 && y <= 102 && x >= x1 && x <= x2;
+                ASSERT_EQ(reinterpret_cast<uint16_t*>(page.Pixels)[at], in ? reinterpret_cast<uint16_t*>(a.Pixels)[at] : 0)
+                    << x << "," << y;
+            }
+    }
+    DestroySurface(&a);
+    DestroySurface(&b);
 }
 
 TEST_F(Vesa, ShowingPages) {

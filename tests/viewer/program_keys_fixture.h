@@ -1,6 +1,7 @@
 // The viewer started in process in a temporary directory, its frames run
 // one at a time on virtual time, keys pressed by name. Start-up keeps what
-// it loads for the whole run, so each test program holds one such test.
+// it loads for the whole run; the tear-down frees it, so that the next
+// test's start-up in the same program loads it anew.
 #pragma once
 
 #include "program_run.h"
@@ -10,8 +11,11 @@
 #include "gui/message_box.h"
 #include "gui/window.h"
 #include "gui/dos_dir.h"
+#include "input/kbmap.h"
 #include "platform/machine.h"
+#include "viewer/image_list.h"
 #include "viewer/program_state.h"
+#include "viewer/show_image.h"
 
 class ProgramKeys : public ProgramDirectory {
 protected:
@@ -29,6 +33,18 @@ protected:
         ShutDownViewer();
         delete MainDesktop;
         MainDesktop = nullptr;
+        // What start-up loaded stays past shut-down until the program ends;
+        // the next test's start-up in this process would lose it.
+        for (Surface& s : ToolbarBitmaps) DestroySurface(&s);
+        for (Surface* s : {&CursorImage, &CursorImage8, &BackBuffer}) DestroySurface(s);
+        FreeFont(&GuiFont);
+        DropKbMap();
+        FreeKbMap(LoadedKbMap);
+        LoadedKbMap = nullptr;
+        ImageList.Clear();
+        ImageIndex = 0;
+        ImageShown = false;  // shut-down freed the image
+        ShownImage = SmoothedImage = Surface{};
         EXPECT_EQ(dos::chdir(startWd_.c_str()), 0);
         ProgramDirectory::TearDown();
     }

@@ -65,12 +65,45 @@ protected:
         return r;
     }
 
+    // Runs the script as it is, then again with every frame presenting and
+    // copying the whole screen (ZOLT_PRESENT_ALL), and expects both runs to
+    // end alike and to capture the same pictures into the directory `shots`
+    // (relative to the run's directory; the second run's are left there).
+    // Screenshots of the first run are removed so that the second writes
+    // the same names.
+    ProgramRun RunAsWholeFramesToo(const std::string& script, const std::string& shots) {
+        const ProgramRun tracked = Run(script);
+        const fs::path kept = root_.string() + "." + shots;  // beside the directory: the dialog lists it
+        fs::rename(root_ / shots, kept);
+        fs::create_directory(root_ / shots);
+        for (const auto& e : fs::directory_iterator(root_))
+            if (e.path().filename().string().rfind("ZOLTVEW", 0) == 0) fs::remove(e.path());
+        const ProgramRun whole = Run(script, "ZOLT_PRESENT_ALL=1");
+        EXPECT_EQ(tracked.Status, whole.Status);
+        EXPECT_EQ(tracked.Out, whole.Out);
+        std::vector<std::string> names, wholeNames;
+        for (const auto& e : fs::directory_iterator(kept)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(root_ / shots))
+            wholeNames.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::sort(wholeNames.begin(), wholeNames.end());
+        EXPECT_EQ(names, wholeNames);
+        EXPECT_FALSE(names.empty());
+        for (const std::string& name : names)
+            EXPECT_TRUE(ReadFile(kept / name) == Read((fs::path(shots) / name).string()))
+                << name << " differs from the capture with whole frames";
+        fs::remove_all(kept);
+        return tracked;
+    }
+
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(root_ / name, std::ios::binary) << text;
     }
 
-    std::string Read(const std::string& name) const {
-        std::ifstream in(root_ / name, std::ios::binary);
+    std::string Read(const std::string& name) const { return ReadFile(root_ / name); }
+
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();

@@ -135,11 +135,34 @@ TEST_F(ImageArea, DragScrollsAndStopsAtTheEnds) {
     EXPECT_EQ(ScrollPos, 0);
 }
 
-// An image lower than the view is repainted every frame, at ScrollPos 0.
-TEST_F(ImageArea, ImageLowerThanTheViewRepaintsEveryFrame) {
-    Show(800, 300, FitWidth);
-    for (int i = 0; i < 3; ++i) {
+// A fitted picture lower (or narrower) than the view is shown at ScrollPos 0:
+// the frame after the show repaints it once, the frames after that repaint
+// nothing, and a key press that cannot move it still repaints only the
+// frame of the press.
+TEST_F(ImageArea, PictureLowerOrNarrowerThanTheViewRepaintsOnlyAfterTheShow) {
+    struct Case {
+        int W, H;
+        int32_t Mode;
+    };
+    const Case cases[] = {{800, 300, FitWidth}, {2000, 300, FitView}, {300, 2000, FitView}, {300, 200, FitWidth}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H) + " mode " + std::to_string(c.Mode));
+        ImageList.Clear();
+        ImageIndex = 0;
+        Show(c.W, c.H, c.Mode);
         EXPECT_TRUE(ScrollImageArea(Frame()));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(ScrollImageArea(Frame()));
+            EXPECT_EQ(ScrollPos, 0);
+        }
+        ScrollFrame f = Frame();
+        f.Down = Held(0);
+        EXPECT_TRUE(ScrollImageArea(f));
+        EXPECT_EQ(ScrollPos, 0);
+        f.Down = Held(20);
+        EXPECT_FALSE(ScrollImageArea(f));
+        f.Down = {};
+        EXPECT_FALSE(ScrollImageArea(f));
         EXPECT_EQ(ScrollPos, 0);
     }
 }

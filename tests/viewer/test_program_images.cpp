@@ -2,7 +2,9 @@
 // the run directory, opened through the Open dialog with the pointer and the
 // keys, fitted, scrolled, panned and stepped through, each state captured
 // and compared with the picture the image and its fit call for, built here
-// with the viewer's own fitting, smoothing and scaling.
+// with the viewer's own fitting, smoothing and scaling. Each session runs a
+// second time with every frame presenting and copying the whole screen,
+// and captures the same pictures.
 #include "program_run.h"
 
 #include "../imagefiles/image_fixtures.h"
@@ -378,7 +380,7 @@ TEST_F(ViewerImages, OpensEveryFormatThroughTheDialogAndShowsItAsTheFitAsks) {
     s.Click(593, 445).Park().Capture("about");  // AboutButton
     s.Line("press Enter").Line("wait 60 ms");
     s.Line("press PgDn").Line("wait 60 ms").Line("press LAlt+S").Capture("after_about");
-    const ProgramRun r = Run(s.Line("down LAlt").Line("down X").Line("exit 0").Text);
+    const ProgramRun r = RunAsWholeFramesToo(s.Line("down LAlt").Line("down X").Line("exit 0").Text, "shots");
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(r.Out, "");
 
@@ -645,7 +647,7 @@ TEST_F(ViewerImages, ConfiguredMultiModeAndATypedFifo) {
     s.Click(kDialogX + 325, OpenButtonY(fh_)).Park().Capture("fifo");
     // The filter the file was chosen with is the next opening's.
     s.Line("press Enter").Line("wait 60 ms").Line("press F3").Capture("reopened");
-    const ProgramRun r = Run(s.Line("down LAlt").Line("down X").Line("exit 0").Text);
+    const ProgramRun r = RunAsWholeFramesToo(s.Line("down LAlt").Line("down X").Line("exit 0").Text, "shots");
     ASSERT_EQ(r.Status, 0) << r.Err;
 
     const std::string font = Path("hello.chr");

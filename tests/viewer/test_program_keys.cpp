@@ -1,12 +1,21 @@
 // The frame loop's keys in process, on the viewer as started in a temporary
 // directory: the main window's hot keys act only while it is active, a key
 // delivered in the frame in which another window takes the activation never
-// fires later, and Alt+X and Alt+S work whichever window is active.
+// fires later, and Alt+X and Alt+S work whichever window is active; and
+// what the frames copy to the visible page.
 #include "program_keys_fixture.h"
 
 #include "gui/file_dialog.h"
+#include "gui/graph_box.h"
 #include "gui/label.h"
 #include "gui/list_box.h"
+#include "imagefiles/bmp.h"
+#include "input/mouse.h"
+#include "platform/core.h"
+#include "viewer/image_list.h"
+#include "viewer/show_image.h"
+
+#include <cstring>
 
 namespace {
 
@@ -81,6 +90,74 @@ TEST_F(ProgramKeys, F3AfterTheDialogsDirectoryWentAwayListsItsParent) {
     EXPECT_GT(FileDialogState.DirsList->Items->Count(), 0);  // "..", "gfx"
     Tap("Esc");
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame());
+}
+
+// A frame in which nothing changed copies nothing to the visible page and
+// tells the display nothing; a pointer move copies what it changed; after a
+// show of a wide and of a tall picture (Fit View) the frames are idle again.
+TEST_F(ProgramKeys, FramesCopyOnlyWhatChangedToTheVisiblePage) {
+    Surface& page = VideoPages[0];
+    auto* corner = reinterpret_cast<uint16_t*>(page.Pixels + (page.Height - 2) * page.Pitch + 2 * (page.Width - 2));
+    auto expectIdle = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame());
+        const uint64_t count = vpc::VideoChangeCount();
+        const uint16_t kept = *corner;
+        *corner = static_cast<uint16_t>(kept ^ 0xFFFF);  // nothing copies over it
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(Frame());
+        EXPECT_EQ(vpc::VideoChangeCount(), count);
+        EXPECT_EQ(*corner, kept ^ 0xFFFF);
+        *corner = kept;
+    };
+    expectIdle("started");
+
+    const uint64_t count = vpc::VideoChangeCount();
+    SetMousePos(200, 200);
+    ASSERT_TRUE(Frame());
+    EXPECT_GT(vpc::VideoChangeCount(), count);
+    EXPECT_EQ(std::memcmp(page.Pixels, BackBuffer.Pixels, static_cast<size_t>(page.Size)), 0);
+
+    for (const auto& [w, h] : {std::pair{2000, 300}, std::pair{300, 2000}}) {
+        const std::string name = std::to_string(w) + "x" + std::to_string(h) + ".bmp";
+        Surface s{};
+        ASSERT_EQ(CreateSurface(&s, w, h, 16), 1);
+        std::memset(s.Pixels, 0x5A, static_cast<size_t>(s.Size));
+        ASSERT_EQ(SaveBmp24File(&s, name.c_str()), 1);
+        DestroySurface(&s);
+        ImageList.Clear();
+        ImageList.Add(name.c_str());
+        ImageIndex = 0;
+        ShowCurrentImage();
+        ASSERT_TRUE(ImageShown);
+        expectIdle("after the show of " + name);
+    }
+}
+
+// A show paints the image area once (the window's redraw with the new
+// title), and the frames after it paint nothing.
+TEST_F(ProgramKeys, AShowPaintsTheImageAreaOnce) {
+    static int paints = 0;
+    ImageBox->OnDraw = [](GraphBox* box) {
+        ++paints;
+        DrawImageBox(box);
+    };
+    for (const char* name : {"one.bmp", "two.bmp"}) {
+        Surface s{};
+        ASSERT_EQ(CreateSurface(&s, 800, 600, 16), 1);
+        std::memset(s.Pixels, name[0], static_cast<size_t>(s.Size));
+        ASSERT_EQ(SaveBmp24File(&s, name), 1);
+        DestroySurface(&s);
+        ImageList.Add(name);
+    }
+    ImageIndex = 0;
+    ShowCurrentImage();
+    ASSERT_TRUE(Frame());
+    paints = 0;
+    ShowNextImage();
+    ASSERT_EQ(ImageIndex, 1);
+    EXPECT_EQ(paints, 1);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Frame());
+    EXPECT_EQ(paints, 1);
 }
 
 }  // namespace
