@@ -16,6 +16,7 @@
 #include "input/mouse.h"
 #include "platform/core.h"
 #include "platform/machine.h"
+#include "viewer/config.h"
 #include "viewer/image_list.h"
 #include "viewer/program_state.h"
 #include "viewer/show_image.h"
@@ -135,6 +136,7 @@ TEST_F(ProgramKeys, FramesCopyOnlyWhatChangedToTheVisiblePage) {
     EXPECT_GT(vpc::VideoChangeCount(), count);
     EXPECT_EQ(std::memcmp(page.Pixels, BackBuffer.Pixels, static_cast<size_t>(page.Size)), 0);
 
+    DisplayMode = ModeCombo->Index = FitView;
     for (const auto& [w, h] : {std::pair{2000, 300}, std::pair{300, 2000}}) {
         const std::string name = std::to_string(w) + "x" + std::to_string(h) + ".bmp";
         Surface s{};
@@ -154,6 +156,7 @@ TEST_F(ProgramKeys, FramesCopyOnlyWhatChangedToTheVisiblePage) {
 // A show paints the image area once (the window's redraw with the new
 // title), and the frames after it paint nothing.
 TEST_F(ProgramKeys, AShowPaintsTheImageAreaOnce) {
+    DisplayMode = ModeCombo->Index = FitView;
     static int paints = 0;
     ImageBox->OnDraw = [](GraphBox* box) {
         ++paints;
