@@ -12,6 +12,7 @@
 #include "imagefiles/bmp.h"
 #include "input/mouse.h"
 #include "platform/core.h"
+#include "viewer/config.h"
 #include "viewer/image_list.h"
 #include "viewer/show_image.h"
 
@@ -117,6 +118,7 @@ TEST_F(ProgramKeys, FramesCopyOnlyWhatChangedToTheVisiblePage) {
     EXPECT_GT(vpc::VideoChangeCount(), count);
     EXPECT_EQ(std::memcmp(page.Pixels, BackBuffer.Pixels, static_cast<size_t>(page.Size)), 0);
 
+    DisplayMode = ModeCombo->Index = FitView;
     for (const auto& [w, h] : {std::pair{2000, 300}, std::pair{300, 2000}}) {
         const std::string name = std::to_string(w) + "x" + std::to_string(h) + ".bmp";
         Surface s{};
@@ -136,6 +138,7 @@ TEST_F(ProgramKeys, FramesCopyOnlyWhatChangedToTheVisiblePage) {
 // A show paints the image area once (the window's redraw with the new
 // title), and the frames after it paint nothing.
 TEST_F(ProgramKeys, AShowPaintsTheImageAreaOnce) {
+    DisplayMode = ModeCombo->Index = FitView;
     static int paints = 0;
     ImageBox->OnDraw = [](GraphBox* box) {
         ++paints;
