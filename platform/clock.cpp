@@ -23,6 +23,14 @@ std::mutex gWakeLock;
 std::condition_variable gWake;
 bool gWoken = false;
 
+// While the program sleeps toward the display's next refresh it reads no
+// time, so the device thread does not wake for each of its timer ticks:
+// the program takes the ticks that fell due when it wakes (ProgramAwake).
+// The device thread still delivers them should the program stay away
+// longer than the grace, and keeps every other event to its time.
+std::atomic<uint64_t> gProgramAsleepUntil{0};
+constexpr uint64_t kAsleepGrace = vpc::kPitHz / 20;  // 50 ms
+
 // The first real time at which RealClocks() reaches `clocks`.
 std::chrono::steady_clock::time_point RealTimeOf(uint64_t clocks) {
     const uint64_t whole = clocks / vpc::kPitHz, part = clocks % vpc::kPitHz;
@@ -46,11 +54,21 @@ uint64_t RealClocks() {
     return static_cast<uint64_t>(ns) / 1000 * kPitHz / 1000000;
 }
 
+void ProgramAsleepUntil(uint64_t clocks) { gProgramAsleepUntil = clocks; }
+
+void ProgramAwake() {
+    gProgramAsleepUntil = 0;
+    AdvanceTo(RealClocks());
+}
+
 void SleepUntilDue() {
     uint64_t due = gHook.NextDue ? gHook.NextDue() : UINT64_MAX;
     {
         Guard g(MachineLock());
-        due = std::min({due, M().Pit.NextIrq, KeyboardNextRepeat()});
+        uint64_t irq = M().Pit.NextIrq;
+        const uint64_t asleep = gProgramAsleepUntil.load();
+        if (asleep) irq = std::max(irq, asleep + kAsleepGrace);
+        due = std::min({due, irq, KeyboardNextRepeat()});
     }
     std::unique_lock<std::mutex> lock(gWakeLock);
     // The PIT always has a next IRQ0 within a period; the bound only keeps

@@ -203,6 +203,11 @@ uint64_t RealClocks();  // window front end: PIT clocks since the machine starte
 // called (the PIT was programmed, input arrived, the front end stops).
 void SleepUntilDue();
 void WakeDevices();
+// The program's thread sleeps until the real clock reaches `clocks` (the
+// device thread then leaves its timer ticks to it), and is awake again: it
+// takes the ticks that fell due meanwhile.
+void ProgramAsleepUntil(uint64_t clocks);
+void ProgramAwake();
 
 // The video change count: bumped when video memory is written
 // (VideoMemoryWritten), a mode is set, the display start moves or the

@@ -32,8 +32,11 @@ void PaceToDisplay() {
     const nanoseconds period = hz > 0 ? nanoseconds(1000000000 / hz) : nanoseconds::zero();
     const nanoseconds now = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch());
     const nanoseconds wait = pacer.Wait(now, period);
-    if (wait > nanoseconds::zero())
-        std::this_thread::sleep_until(steady_clock::time_point(duration_cast<steady_clock::duration>(now + wait)));
+    if (wait <= nanoseconds::zero()) return;
+    const uint64_t waitClocks = static_cast<uint64_t>(wait.count()) / 1000 * vpc::kPitHz / 1000000;
+    vpc::ProgramAsleepUntil(vpc::RealClocks() + waitClocks);
+    std::this_thread::sleep_until(steady_clock::time_point(duration_cast<steady_clock::duration>(now + wait)));
+    vpc::ProgramAwake();
 }
 
 }  // namespace

@@ -151,6 +151,9 @@ public:
             SDL_Event e;
             if (!SDL_WaitEventTimeout(&e, timeout)) continue;
             bool input = false;
+            // Input is stamped with the timer's ticks: the ticks the device
+            // thread left to a sleeping program come first.
+            if (e.type != SDL_USEREVENT) vpc::AdvanceTo(vpc::RealClocks());
             do {
                 if (e.type == SDL_USEREVENT) continue;  // a wake-up
                 if (e.type == SDL_RENDER_DEVICE_RESET) LoseTexture();
