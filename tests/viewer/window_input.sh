@@ -203,8 +203,11 @@ held_key)
   [ "$(shown)" -eq 1 ] || fail "the first picture is not shown"
   xdotool keydown Next
   sleep 1.2
-  at_release=$(shown)
+  # The picture on the screen is read just after the release: a dump and its
+  # reading take long enough for a picture to be finished meanwhile, which
+  # read before the release would count as a step after it.
   xdotool keyup Next
+  at_release=$(shown)
   last=0 now=$(shown)
   while [ "$now" -ne "$last" ]; do
     sleep 2
