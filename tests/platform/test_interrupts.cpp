@@ -2,6 +2,10 @@
 // timer's reprogramming, on virtual time.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/core.h"
 #include "platform/platform.h"
 
 namespace {
@@ -80,6 +84,24 @@ TEST_F(Interrupts, PitReprogrammingSetsTheRate) {
         AdvanceClocks(200000);
         EXPECT_EQ(gTicks, c.Ticks) << c.Divisor;
     }
+}
+
+// In the window the device thread leaves a sleeping program's timer ticks to
+// it: on waking it takes every tick that fell due meanwhile, none lost, and
+// the machine's clock stands at the real one.
+TEST_F(Interrupts, AWakingProgramTakesTheTicksThatFellDueWhileItSlept) {
+    PortOut8(0x43, 0x36);
+    PortOut8(0x40, 5965 & 0xFF);  // 200 Hz
+    PortOut8(0x40, 5965 >> 8);
+    const uint64_t start = VirtualClocks();
+    vpc::ProgramAsleepUntil(vpc::RealClocks() + vpc::kPitHz / 25);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    const uint64_t real = vpc::RealClocks();
+    vpc::ProgramAwake();
+    const uint64_t now = VirtualClocks();
+    EXPECT_GE(now, real);
+    EXPECT_EQ(static_cast<uint64_t>(gTicks), (now - start) / 5965);
+    EXPECT_GE(gTicks, 7);  // 40 ms at 200 Hz
 }
 
 TEST_F(Interrupts, RetraceBitTogglesSixtyTimesASecond) {
