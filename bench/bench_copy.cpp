@@ -6,7 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include "beside_baseline.h"
+
 #include <cstring>
 #include <functional>
 
@@ -32,23 +33,10 @@ struct Pair {
 
 void AgainstMemcpy(benchmark::State& state, const std::function<void(Pair&)>& op) {
     Pair p;
-    using Clock = std::chrono::steady_clock;
-    double opTime = 0, copyTime = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        op(p);
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
+    const BaselineTotals t = TimeBesideBaseline(state, [&] { op(p); }, [&] {
         std::memcpy(p.dst.Pixels, p.src.Pixels, static_cast<size_t>(p.src.Size));
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        const double a = std::chrono::duration<double>(t1 - t0).count();
-        opTime += a;
-        copyTime += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(a);
-    }
-    state.counters["memcpy_us"] = benchmark::Counter(copyTime * 1e6 / double(state.iterations()));
-    state.counters["ratio"] = benchmark::Counter(copyTime > 0 ? opTime / copyTime : 0);
+    });
+    ReportBesideBaseline(state, t, "memcpy");
     state.SetBytesProcessed(int64_t(state.iterations()) * p.src.Size);
 }
 

@@ -6,7 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include "beside_baseline.h"
+
 #include <cstring>
 #include <functional>
 
@@ -19,23 +20,10 @@ void AgainstMemset(benchmark::State& state, const std::function<void()>& op) {
     CreateSurface(&s, kWidth, kHeight, 16);
     std::memset(s.Pixels, 0x11, static_cast<size_t>(s.Size));
     SetCurrentSurface(&s);
-    using Clock = std::chrono::steady_clock;
-    double opTime = 0, setTime = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        op();
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
+    const BaselineTotals t = TimeBesideBaseline(state, op, [&] {
         std::memset(s.Pixels, 0x5A, static_cast<size_t>(s.Size));
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        const double a = std::chrono::duration<double>(t1 - t0).count();
-        opTime += a;
-        setTime += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(a);
-    }
-    state.counters["memset_us"] = benchmark::Counter(setTime * 1e6 / double(state.iterations()));
-    state.counters["ratio"] = benchmark::Counter(setTime > 0 ? opTime / setTime : 0);
+    });
+    ReportBesideBaseline(state, t, "memset");
     state.SetBytesProcessed(int64_t(state.iterations()) * s.Size);
     DestroySurface(&s);
 }

@@ -6,8 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "beside_baseline.h"
+
 #include <array>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -19,23 +20,10 @@ constexpr int kDstW = 1920, kDstH = 1080;
 template <class Draw>
 void TimeAgainstMemcpy(benchmark::State& state, const Surface& dst, Draw draw) {
     std::vector<uint8_t> copy(static_cast<size_t>(dst.Size));
-    using Clock = std::chrono::steady_clock;
-    double fillSeconds = 0, copySeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        draw();
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        std::memcpy(copy.data(), dst.Pixels, copy.size());
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        const double fill = std::chrono::duration<double>(t1 - t0).count();
-        fillSeconds += fill;
-        copySeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(fill);
-    }
-    state.counters["memcpy_ms"] = copySeconds * 1e3 / static_cast<double>(state.iterations());
-    state.counters["ratio_to_memcpy"] = fillSeconds / copySeconds;
+    const BaselineTotals t =
+        TimeBesideBaseline(state, draw, [&] { std::memcpy(copy.data(), dst.Pixels, copy.size()); });
+    state.counters["memcpy_ms"] = t.Baseline * 1e3 / static_cast<double>(state.iterations());
+    state.counters["ratio_to_memcpy"] = t.Operation / t.Baseline;
 }
 
 // A quad over the whole of a w x h destination, its corners (0, 0),

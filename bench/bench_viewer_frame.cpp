@@ -22,9 +22,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "beside_baseline.h"
+
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -73,23 +74,9 @@ bool StartOnce() {
 template <class Frame>
 void TimeBesideMemcpy(benchmark::State& state, size_t bytes, Frame frame) {
     std::vector<uint8_t> src(bytes, 0x5A), dst(bytes);
-    using Clock = std::chrono::steady_clock;
-    double frameTime = 0, copyTime = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        frame();
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        std::memcpy(dst.data(), src.data(), bytes);
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        const double a = std::chrono::duration<double>(t1 - t0).count();
-        frameTime += a;
-        copyTime += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(a);
-    }
-    state.counters["memcpy_us"] = benchmark::Counter(copyTime * 1e6 / double(state.iterations()));
-    state.counters["ratio"] = benchmark::Counter(copyTime > 0 ? frameTime / copyTime : 0);
+    const BaselineTotals t =
+        TimeBesideBaseline(state, frame, [&] { std::memcpy(dst.data(), src.data(), bytes); });
+    ReportBesideBaseline(state, t, "memcpy");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 

@@ -6,20 +6,8 @@
 # Usage: window_quit_button.sh BUILD_DIR
 set -u
 build=$1
-command -v xvfb-run >/dev/null 2>&1 || { echo "skip: no xvfb-run"; exit 77; }
-command -v xdotool >/dev/null 2>&1 || { echo "skip: no xdotool"; exit 77; }
-
-# The host's display libraries (SDL, D-Bus, the GL driver) keep blocks that
-# the leak checker reports at exit; the program's own memory is checked by
-# the headless runs.
-ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
-export ASAN_OPTIONS
-
-dir=$(mktemp -d /tmp/zolt_window_XXXXXX)
-trap 'rm -rf "$dir"' EXIT
-mkdir "$dir/gfx"
-cp "$build/hello.chr" "$build/azertfr.map" "$dir/"
-cp "$build"/gfx/*.bmp "$build/gfx/mouseimg.gif" "$dir/gfx/"
+window_tools="xvfb-run xdotool"
+. "$(dirname "$0")/window_run_dir.sh"
 
 cat >"$dir/session.sh" <<'SESSION'
 #!/bin/sh
